@@ -1,0 +1,82 @@
+// DOS files: text and binary streams, directory search, rename, free space.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace dos {
+
+// An open file. Text mode turns CR LF into LF when reading and stops at Ctrl-Z (26);
+// writing turns LF into CR LF. Binary mode passes bytes unchanged. Reads are
+// buffered in large blocks, so reading line by line costs no system call per line.
+struct DosFile;
+
+// mode as for fopen: "r", "w", "a", "rb", "wb", "ab" (text unless it has "b").
+// Returns null when the file cannot be opened.
+DosFile* openFile(const char* dosPath, const char* mode);
+
+// Opens a file for writing in binary mode such that the named file is replaced only
+// when closeFile succeeds: until then (and after a failed write or a crash) the old
+// file, or none, stays in place.
+DosFile* openFileReplacing(const char* dosPath);
+
+// Closes the file; 0, or -1 when data could not be written (a replacing file then
+// leaves the old one in place).
+int closeFile(DosFile* file);
+
+// fgets: reads at most size - 1 bytes, up to and including the next LF, and ends
+// them with NUL. Returns buf, or null at the end of the file (nothing read).
+char* readLine(DosFile* file, char* buf, int size);
+// Reads up to count bytes; returns how many.
+int readBytes(DosFile* file, void* buf, int count);
+// Writes; returns how many bytes were taken (count on success).
+int writeBytes(DosFile* file, const void* buf, int count);
+int writeText(DosFile* file, const char* text);  // fputs; 0, or -1 on failure
+bool fileAtEnd(DosFile* file);                     // feof: a read has met the end
+void rewindFile(DosFile* file);                    // back to the start, end and error cleared
+
+// Directory search, DOS attributes.
+enum : std::uint8_t {
+    attrReadOnly = 0x01,
+    attrHidden = 0x02,
+    attrSystem = 0x04,
+    attrVolume = 0x08,
+    attrDirectory = 0x10,
+    attrArchive = 0x20,
+};
+
+// The entry found, and where the search stands. Host names may be longer than 8.3.
+struct FindData {
+    char name[256];
+    std::uint8_t attrib;
+    std::uint32_t size;
+    // search state, for findNext
+    char hostDir[4096];
+    char pattern[256];
+    std::uint8_t mask;
+    long position;
+};
+
+// The pattern is a DOS path whose last component may hold "*" and "?" (matched as
+// DOS does, base name and extension apart, letter case aside). Ordinary files always
+// match; hidden, system and directory entries only when the mask holds their bit.
+// Returns 0 when an entry was found, -1 otherwise.
+int findFirst(const char* pattern, int mask, FindData* found);
+int findNext(FindData* found);
+
+// Fails (-1) when the target exists, as on DOS; 0 on success.
+int renameFile(const char* fromDosPath, const char* toDosPath);
+int deleteFile(const char* dosPath);
+
+// Free space as DOS reports it; the product of the three figures never exceeds
+// 2 GiB - 32 KiB, so it never wraps in 32 bits.
+struct DiskFree {
+    std::uint32_t availClusters;
+    std::uint32_t totalClusters;
+    std::uint32_t bytesPerSector;
+    std::uint32_t sectorsPerCluster;
+};
+// drive: 0 = default, 1 = A:. Returns 0, or -1 for a drive that is missing or not ready.
+int getDiskFree(int drive, DiskFree* out);
+
+}  // namespace dos

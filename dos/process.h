@@ -1,0 +1,18 @@
+// Running programs and the command interpreter.
+#pragma once
+
+namespace dos {
+
+// Runs the program at a DOS path (it must name an existing executable host file; no
+// PATH search) with the path as its only argument, a copy of the environment, the
+// current DOS directory as its working directory and the terminal in its normal modes.
+// Waits for it. Returns the completion word: exit code in the low byte, 1 in the high
+// byte when Ctrl-C ended it, 2 when another signal did; -1 when it could not start.
+int runProgram(const char* dosPath);
+
+// Runs "COMSPEC /C line" (the line handed over whole as one argument) and waits.
+// Returns -1 when COMSPEC is not set or names nothing that can start, else the
+// completion word as above.
+int runCommandLine(const char* line);
+
+}  // namespace dos

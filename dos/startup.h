@@ -1,0 +1,32 @@
+// Program start and end on the DOS layer.
+#pragma once
+
+namespace dos {
+
+// How a program uses the console. A console program (INSTALL, COMMAND) writes to
+// standard output as it stands; a full-screen program (QUILD, GLIMPSER) draws on the
+// virtual text screen, which is shown on the terminal or dumped as text at exit.
+enum class ProgramKind { console, fullScreen };
+
+// What the program receives when standard input has ended: INSTALL takes it as
+// Ctrl-Break, QUILD and GLIMPSER as Esc (at every later read as well).
+enum class EndOfInput { controlBreak, escape };
+
+struct StartOptions {
+    ProgramKind kind = ProgramKind::console;
+    EndOfInput endOfInput = EndOfInput::escape;
+    // true: Ctrl-C (and Ctrl-Break) reach the break handler of breaks.h;
+    // false: Ctrl-C is the ordinary key code 3.
+    bool ctrlCIsBreak = false;
+};
+
+// Sets up the drives from DOS_DRIVES and the host's current directory, the keyboard,
+// the screen and the handlers that give the terminal back on every exit, signal and
+// crash. Call once, first thing in main.
+void startDos(const StartOptions& options);
+
+// Ends the program with the exit status; the terminal is given back first (and the
+// screen dump written, for a full-screen program whose output is not a terminal).
+[[noreturn]] void exitProgram(int status);
+
+}  // namespace dos

@@ -1,0 +1,124 @@
+#include "tests/support/tmux.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "tests/support/sandbox.h"
+
+namespace testing_support {
+
+namespace {
+
+std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+
+std::string shellOutput(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buf[4096];
+    size_t got;
+    while ((got = fread(buf, 1, sizeof buf, pipe)) > 0) out.append(buf, got);
+    pclose(pipe);
+    return out;
+}
+
+int counter = 0;
+
+}  // namespace
+
+bool tmuxAvailable() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+TmuxSession::TmuxSession(const std::string& commandLine, const std::string& workingDir,
+                         const std::vector<std::pair<std::string, std::string>>& env, int columns,
+                         int rows) {
+    const char* base = std::getenv("TMPDIR");
+    std::string dir = base && *base ? base : "/tmp";
+    std::string id = std::to_string(getpid()) + "-" + std::to_string(counter++);
+    socket_ = dir + "/quild-tmux-" + id;
+    statusFile_ = socket_ + ".status";
+    std::remove(statusFile_.c_str());
+    std::string exports;
+    for (const auto& [name, value] : env) {
+        if (value.empty())
+            exports += "unset " + name + "; ";
+        else
+            exports += "export " + name + "=" + quote(value) + "; ";
+    }
+    // The shell records the program's status, then stays so the last screen can be read.
+    std::string script = exports + commandLine + "; echo $? > " + quote(statusFile_) + "; sleep 600";
+    std::string command = "tmux -S " + quote(socket_) + " -f /dev/null new-session -d -x " +
+                          std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
+                          quote(workingDir) + " " + quote("sh -c " + quote(script));
+    if (std::system(command.c_str()) != 0) throw std::runtime_error("tmux did not start");
+    tmux("set-option -g status off");
+    resize(columns, rows);
+}
+
+TmuxSession::~TmuxSession() {
+    tmux("kill-server");
+    std::remove(socket_.c_str());
+    std::remove(statusFile_.c_str());
+}
+
+std::string TmuxSession::tmux(const std::string& arguments) {
+    return shellOutput("tmux -S " + quote(socket_) + " " + arguments + " 2>/dev/null");
+}
+
+void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
+    std::string args;
+    for (const auto& k : keys) args += " " + quote(k);
+    tmux("send-keys -t 0" + args);
+}
+
+std::string TmuxSession::capture(bool withEscapes) {
+    return tmux(std::string("capture-pane -p -t 0") + (withEscapes ? " -e" : ""));
+}
+
+bool TmuxSession::waitFor(const std::string& text, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (capture().find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+int TmuxSession::waitExit(int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (fileExists(statusFile_)) {
+            std::string s = readFile(statusFile_);
+            if (!s.empty() && s.back() == '\n') return std::atoi(s.c_str());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+}
+
+std::string TmuxSession::sttySettings() {
+    std::string tty = tmux("display-message -p -t 0 '#{pane_tty}'");
+    while (!tty.empty() && (tty.back() == '\n' || tty.back() == '\r')) tty.pop_back();
+    return shellOutput("stty -a < " + quote(tty));
+}
+
+void TmuxSession::resize(int columns, int rows) {
+    tmux("resize-window -t 0 -x " + std::to_string(columns) + " -y " + std::to_string(rows));
+}
+
+}  // namespace testing_support
