@@ -1,0 +1,7 @@
+#include "command/abandon.h"
+
+namespace command {
+
+void abandonCommand() { throw CommandAbandoned{}; }
+
+}  // namespace command

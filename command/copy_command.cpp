@@ -1,0 +1,276 @@
+#include "command/copy_command.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "command/abandon.h"
+#include "command/dos_names.h"
+#include "command/output.h"
+#include "dos/drives.h"
+#include "dos/files.h"
+
+namespace command {
+
+namespace {
+
+struct SourceName {
+    char name[256];
+};
+
+enum class TargetKind { intoDirectory, toFile, byPattern };
+
+struct CopyPlan {
+    char sourceDir[pathSize];  // as the user gave it, with its separator, or empty
+    bool listNames;            // the source named more than one file, as DOS lists them
+    std::vector<SourceName> names;
+    TargetKind kind;
+    char targetDir[pathSize];
+    char targetName[pathSize];  // the file, or the rename pattern
+};
+
+enum class CopyResult { copied, sourceUnreadable, targetUncreatable, targetUnwritable };
+
+constexpr int copyBlockSize = 32768;
+unsigned char copyBlock[copyBlockSize];
+
+void reportCount(int copied) { sayf("%9d file(s) copied\r\n", copied); }
+
+bool driveExists(const char* path) {
+    if (path[0] == '/') {
+        return true;
+    }
+    return dos::driveMapped(driveOfPath(path));
+}
+
+// Fills in the source part of the plan; false (with the report written) when nothing
+// matches.
+bool findSources(const char* source, CopyPlan* plan) {
+    char pattern[pathSize];
+    if (!hasWildcard(source) && isDirectory(source)) {
+        joinPath(plan->sourceDir, sizeof plan->sourceDir, source, "");
+        joinPath(pattern, sizeof pattern, source, "*.*");
+        plan->listNames = true;
+    } else {
+        std::snprintf(plan->sourceDir, sizeof plan->sourceDir, "%.*s",
+                      static_cast<int>(directoryPartLength(source)), source);
+        std::snprintf(pattern, sizeof pattern, "%s", source);
+        plan->listNames = hasWildcard(source);
+    }
+    // A hidden file is copied only when it is named exactly.
+    int mask = plan->listNames ? 0 : dos::attrHidden;
+    dos::FindData found{};
+    for (int result = dos::findFirst(pattern, mask, &found); result == 0; result = dos::findNext(&found)) {
+        if ((found.attrib & (dos::attrDirectory | dos::attrVolume)) != 0) {
+            continue;
+        }
+        SourceName entry{};
+        std::snprintf(entry.name, sizeof entry.name, "%s", found.name);
+        plan->names.push_back(entry);
+    }
+    if (plan->names.empty()) {
+        sayf("File not found - %s\r\n", source);
+        return false;
+    }
+    return true;
+}
+
+void planTarget(const char* target, CopyPlan* plan) {
+    if (target == nullptr || target[0] == '\0') {
+        plan->kind = TargetKind::intoDirectory;
+        std::snprintf(plan->targetDir, sizeof plan->targetDir, "%s",
+                      dos::currentDosDir(dos::getDrive()).c_str());
+        plan->targetName[0] = '\0';
+        return;
+    }
+    if (hasWildcard(target)) {
+        std::size_t dirLength = directoryPartLength(target);
+        plan->kind = TargetKind::byPattern;
+        std::snprintf(plan->targetDir, sizeof plan->targetDir, "%.*s", static_cast<int>(dirLength), target);
+        std::snprintf(plan->targetName, sizeof plan->targetName, "%s", target + dirLength);
+        return;
+    }
+    if (isDirectory(target)) {
+        plan->kind = TargetKind::intoDirectory;
+        std::snprintf(plan->targetDir, sizeof plan->targetDir, "%s", target);
+        plan->targetName[0] = '\0';
+        return;
+    }
+    plan->kind = TargetKind::toFile;
+    plan->targetDir[0] = '\0';
+    std::snprintf(plan->targetName, sizeof plan->targetName, "%s", target);
+}
+
+void targetPathFor(const CopyPlan& plan, const char* sourceName, char* out, std::size_t size) {
+    switch (plan.kind) {
+    case TargetKind::intoDirectory:
+        joinPath(out, size, plan.targetDir, sourceName);
+        return;
+    case TargetKind::byPattern: {
+        char name[pathSize];
+        applyNamePattern(sourceName, plan.targetName, name, sizeof name);
+        joinPath(out, size, plan.targetDir, name);
+        return;
+    }
+    case TargetKind::toFile:
+        std::snprintf(out, size, "%s", plan.targetName);
+        return;
+    }
+}
+
+// Copies the bytes unchanged. A target that could not be written completely, or whose
+// copy was abandoned, is removed rather than left looking like a good copy.
+CopyResult copyBytes(const char* sourcePath, const char* targetPath, bool append) {
+    dos::DosFile* in = dos::openFile(sourcePath, "rb");
+    if (in == nullptr) {
+        return CopyResult::sourceUnreadable;
+    }
+    dos::DosFile* out = dos::openFile(targetPath, append ? "ab" : "wb");
+    if (out == nullptr) {
+        dos::closeFile(in);
+        return CopyResult::targetUncreatable;
+    }
+    bool written = true;
+    try {
+        for (;;) {
+            int count = dos::readBytes(in, copyBlock, copyBlockSize);
+            if (count <= 0) {
+                break;
+            }
+            if (dos::writeBytes(out, copyBlock, count) != count) {
+                written = false;
+                break;
+            }
+        }
+    } catch (const CommandAbandoned&) {
+        dos::closeFile(in);
+        dos::closeFile(out);
+        dos::deleteFile(targetPath);
+        throw;
+    }
+    dos::closeFile(in);
+    if (dos::closeFile(out) != 0) {
+        written = false;
+    }
+    if (!written) {
+        dos::deleteFile(targetPath);
+        return CopyResult::targetUnwritable;
+    }
+    return CopyResult::copied;
+}
+
+// Reports a failed copy of one file; true when the rest cannot go on either.
+bool reportFailure(CopyResult result, const char* sourcePath, const char* targetPath) {
+    switch (result) {
+    case CopyResult::copied:
+        return false;
+    case CopyResult::sourceUnreadable:
+        sayf("Access denied - %s\r\n", sourcePath);
+        return false;
+    case CopyResult::targetUncreatable:
+        sayf("File creation error - %s\r\n", targetPath);
+        return false;
+    case CopyResult::targetUnwritable:
+        say("Insufficient disk space\r\n");
+        return true;
+    }
+    return false;
+}
+
+void listName(const CopyPlan& plan, const char* name) {
+    if (!plan.listNames) {
+        return;
+    }
+    char shown[pathSize];
+    joinPath(shown, sizeof shown, plan.sourceDir, name);
+    if (shown[0] != '/') {
+        upperCase(shown);
+    }
+    sayf("%s\r\n", shown);
+}
+
+// Several files into one: DOS joins them, in the order found, into the target.
+int concatenate(const CopyPlan& plan) {
+    char sourcePath[pathSize];
+    for (const SourceName& entry : plan.names) {
+        joinPath(sourcePath, sizeof sourcePath, plan.sourceDir, entry.name);
+        if (sameFile(sourcePath, plan.targetName)) {
+            // writing the target would destroy one of the files being joined
+            say("File cannot be copied onto itself\r\n");
+            reportCount(0);
+            return 1;
+        }
+    }
+    bool first = true;
+    for (const SourceName& entry : plan.names) {
+        joinPath(sourcePath, sizeof sourcePath, plan.sourceDir, entry.name);
+        listName(plan, entry.name);
+        CopyResult result = copyBytes(sourcePath, plan.targetName, !first);
+        if (result != CopyResult::copied) {
+            reportFailure(result, sourcePath, plan.targetName);
+            reportCount(0);
+            return 1;
+        }
+        first = false;
+    }
+    reportCount(1);
+    return 0;
+}
+
+}  // namespace
+
+int copyFiles(const char* source, const char* target) {
+    if (!driveExists(source) || (target != nullptr && target[0] != '\0' && !driveExists(target))) {
+        say("Invalid drive specification\r\n");
+        return 1;
+    }
+    CopyPlan plan{};
+    if (!findSources(source, &plan)) {
+        reportCount(0);
+        return 1;
+    }
+    planTarget(target, &plan);
+    if (plan.kind == TargetKind::toFile && plan.names.size() > 1) {
+        return concatenate(plan);
+    }
+
+    int copied = 0;
+    bool failed = false;
+    char sourcePath[pathSize];
+    char targetPath[pathSize];
+    for (const SourceName& entry : plan.names) {
+        joinPath(sourcePath, sizeof sourcePath, plan.sourceDir, entry.name);
+        targetPathFor(plan, entry.name, targetPath, sizeof targetPath);
+        listName(plan, entry.name);
+        if (sameFile(sourcePath, targetPath)) {
+            say("File cannot be copied onto itself\r\n");
+            failed = true;
+            continue;
+        }
+        CopyResult result = copyBytes(sourcePath, targetPath, false);
+        if (result == CopyResult::copied) {
+            ++copied;
+            continue;
+        }
+        failed = true;
+        if (reportFailure(result, sourcePath, targetPath)) {
+            break;
+        }
+    }
+    reportCount(copied);
+    return failed || copied == 0 ? 1 : 0;
+}
+
+int runCopy(const Arguments& arguments) {
+    if (arguments.count == 0) {
+        say("Required parameter missing\r\n");
+        return 1;
+    }
+    if (arguments.count > 2 || arguments.tooMany) {
+        say("Too many parameters\r\n");
+        return 1;
+    }
+    return copyFiles(arguments.words[0], arguments.count == 2 ? arguments.words[1] : nullptr);
+}
+
+}  // namespace command
