@@ -1,0 +1,113 @@
+#include "finder/finder_main.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dos/files.h"
+#include "dos/screen.h"
+#include "dos/startup.h"
+#include "finder/phone_book.h"
+#include "finder/results.h"
+#include "finder/search.h"
+
+namespace {
+
+// What the failure messages name: set as soon as the run knows them.
+const char* runSearchText = "";
+const char* runFileName = "";
+
+MatchTable matchTable;
+
+void writeUsage() {
+    dos::writeText("\r\nImproper use of ASKIT.  Use default batch file ASKIT.BAT\r\n");
+    dos::writeText("as a template.  ASKIT.EXE requires input of the form:\r\n\n");
+    dos::writeText("   ASKIT  NAME_TO_FIND  FILE_TO_SEARCH\r\n\n");
+}
+
+dos::DosFile* openIfNamed(const char* name) {
+    return name ? dos::openFile(name, "rb") : nullptr;
+}
+
+// The name as typed first, so a case-sensitive host finds the very file meant; then
+// its upper-cased form; then the PBK forms of both.
+dos::DosFile* openDataFile(char* fileName) {
+    static char typedPbk[pbkNameSize];
+    static char upperPbk[pbkNameSize];
+    bool typedPbkFits = replaceExtension(fileName, typedPbk, sizeof typedPbk);
+    dos::DosFile* file = dos::openFile(fileName, "rb");
+    upperCaseAscii(fileName);
+    if (file) return file;
+    bool upperPbkFits = replaceExtension(fileName, upperPbk, sizeof upperPbk);
+    file = dos::openFile(fileName, "rb");
+    if (!file) file = openIfNamed(typedPbkFits ? typedPbk : nullptr);
+    if (!file && upperPbkFits && std::strcmp(upperPbk, typedPbk) != 0) file = openIfNamed(upperPbk);
+    return file;
+}
+
+}  // namespace
+
+bool replaceExtension(const char* name, char* out, int size) {
+    const char* dot = std::strchr(name, '.');
+    int kept = dot ? static_cast<int>(dot - name) : static_cast<int>(std::strlen(name));
+    int written = std::snprintf(out, static_cast<std::size_t>(size), "%.*s.PBK", kept, name);
+    return written >= 0 && written < size;
+}
+
+void writeFailure(int code, const char* searchText, const char* fileName) {
+    dos::setTextAttr(normalAttribute);
+    switch (code) {
+        case FAIL_NO_MEMORY:
+            dos::writeText("\r\nNot enough memory\r\n");
+            break;
+        case FAIL_TOO_MANY:
+            dos::writeText("\r\nToo many entries found by this search:\r\n");
+            dos::screenPrintf("      %s   File: %s\r\n", searchText, fileName);
+            break;
+        case FAIL_NO_MATCH:
+            dos::writeText("\r\nNo entries found by this search:\r\n");
+            dos::screenPrintf("      %s   File: %s\r\n", searchText, fileName);
+            break;
+        case FAIL_NOT_FOUND:
+            dos::screenPrintf("\r\nSearch file %s not found\r\n", fileName);
+            break;
+        case FAIL_ONE_ARGUMENT:
+        case FAIL_NO_ARGUMENT:
+            writeUsage();
+            break;
+        case FAIL_UNREADABLE:
+            dos::writeText("\r\nCould not read file.\r\n\n");
+            break;
+        default:
+            dos::writeText("\r\nError in search - aborting\r\n");
+            break;
+    }
+}
+
+void fail(int code) {
+    writeFailure(code, runSearchText, runFileName);
+    dos::exitProgram(0);
+}
+
+void runFinder(int argc, char** argv) {
+    drawTitle();
+    if (argc < 2) fail(FAIL_NO_ARGUMENT);
+    if (argc < 3) fail(FAIL_ONE_ARGUMENT);
+
+    char* searchText = takeSearchText(argv[1]);
+    if (!searchText) fail(FAIL_NO_MEMORY);
+    upperCaseAscii(searchText);
+    runSearchText = searchText;
+
+    char* fileName = argv[2];
+    runFileName = fileName;
+    dos::DosFile* file = openDataFile(fileName);
+    if (!file) fail(FAIL_NOT_FOUND);
+
+    if (readDescriptor(file) < 0) fail(FAIL_UNREADABLE);
+    if (!allocateMatchTable(&matchTable)) fail(FAIL_NO_MEMORY);
+
+    int found = scanEntries(file, &matchTable, searchText, listMatch);
+    if (found == SCAN_TOO_MANY) fail(FAIL_TOO_MANY);
+    if (found == SCAN_NO_MATCH) fail(FAIL_NO_MATCH);
+    pageResults(matchTable, found);
+}
