@@ -1,0 +1,122 @@
+#include "selector/main_loop.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dos/console.h"
+#include "dos/drives.h"
+#include "dos/screen.h"
+#include "mouse/mouse.h"
+#include "selector/keys_sounds.h"
+#include "selector/main_screen.h"
+#include "selector/setup_record.h"
+#include "textui/colour_schemes.h"
+#include "textui/event_reader.h"
+#include "textui/toolkit_state.h"
+
+namespace {
+
+constexpr unsigned char invertingCursor = 219;
+constexpr int mouseCursorByte = 99;
+constexpr int firstHighlightByte = 101;
+constexpr char menuTitle[] = " QUILD Application Selector ";
+
+void setUpMouse(unsigned char cursorCharacter) {
+    mousePresent = 0;
+    std::int16_t status = 0;
+    std::int16_t buttons = 0;
+    mouseReset(&status, &buttons);
+    if (status != -1) return;
+    mousePresent = 1;
+    mouseSetPos(0, 0);
+    mouseRatio(8, 24);
+    mouseCursorShown = 0;
+    defineMouseCursor(cursorCharacter);
+}
+
+void initialMenu(MenuList& menu) {
+    std::memset(&menu, 0, sizeof menu);
+    menu.normalForeground = 0;
+    menu.normalBackground = 7;
+    menu.highlightForeground = 15;
+    menu.highlightBackground = 0;
+    menu.left = 17;
+    menu.top = 9;
+    menu.right = 64;
+    menu.bottom = 19;
+    std::snprintf(menu.title, sizeof menu.title, "%s", menuTitle);
+}
+
+}  // namespace
+
+void defineMouseCursor(unsigned char character) {
+    if (character == invertingCursor)
+        mouseTextCursor(0, 0x77FF, 0x7F00);
+    else
+        mouseTextCursor(0, 0x7000, static_cast<std::int16_t>(0x0F00 + character));
+}
+
+int startSelector(Selector& selector) {
+    fillAppTable(selector.table);
+    selector.start.directory[0] = '\0';
+    selector.start.drive = dos::getDrive();
+    char current[256] = {};
+    dos::getCurDir(0, current, sizeof current);
+    formStartDirectory(current, selector.start.directory);
+
+    if (!readSetupRecord("SELPREFS.DAT")) {
+        dos::consoleWrite("\nUnable to open setup file\n");
+        dos::consoleWrite("Be sure to run INSTALL before attempting to run QUILD for the first time\n");
+        return setupMissing;
+    }
+    colourDisplay = setupByte(0);
+    clockShown = setupByte(10);
+    idleBlankMinutes = setupByte(11);
+    selector.applicationRows = 0;
+    dos::consoleWrite("\n");
+
+    initialMenu(selector.menu);
+    selector.selection = {};
+    selector.applicationRows = buildMenuItems(selector.table, selector.start.directory, selector.menu);
+
+    auto cursor = static_cast<unsigned char>(setupByte(mouseCursorByte));
+    selector.mouseCursorCharacter = cursor == 0 ? invertingCursor : cursor;
+    setUpMouse(selector.mouseCursorCharacter);
+    clickSound();
+    return 0;
+}
+
+bool runMenuPass(Selector& selector) {
+    drawMainScreen(selector.menu);
+    bool colour = colourDisplay != 0;
+    screenForeground = setupByte(colour ? 3 : 1);
+    screenBackground = setupByte(colour ? 4 : 2);
+    dos::gotoXY(1, 1);
+
+    MenuList& menu = selector.menu;
+    MenuSelection& selection = selector.selection;
+    placeMenu(menu, selector.applicationRows);
+    selection.pending = setupByte(firstHighlightByte) != 0 ? KEY_F1 + 1 : KEY_F1;
+
+    resetWindow();
+    drawMenu(menu);
+    showSelection(menu, selection);
+    for (;;) {
+        MenuResult result = menuKey(readEvent(), menu, selection);
+        if (result == MENU_CHOSEN || result == MENU_CANCELLED) break;
+        if (result == MENU_MOVED || result == MENU_REDRAW) showSelection(menu, selection);
+    }
+    resetWindow();
+
+    KeyCode choice = selection.pending;
+    if (choice == KEY_ESC || choice == KEY_F10) return false;
+    int slot = choice - KEY_F1;
+    if (slot >= 0 && slot < appSlotCount) launchSlot(selector.table.slots[slot], selector.start);
+    return true;
+}
+
+void quitScreen() {
+    dos::setWindow(homeWindow.left, homeWindow.top - 1, homeWindow.right, homeWindow.bottom);
+    dos::setTextMode(homeWindow.mode);
+    dos::clearWindow();
+}

@@ -1,0 +1,10 @@
+// The selector's main screen: title row, home window, free memory and the hint.
+#pragma once
+
+#include "textui/menu_list.h"
+
+// Draws it, records homeWindow and sets the menu's colours from the setup record.
+void drawMainScreen(MenuList& menu);
+
+// The whole screen in scheme 2 on a colour display, else scheme 1.
+void selectScreenScheme();

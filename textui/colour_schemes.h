@@ -1,0 +1,13 @@
+// The five colour schemes and the way home to the main window.
+#pragma once
+
+#include <cstdint>
+
+// 1-4 take their pair from the setup record's colour bytes at each call, so a record
+// read anew shows at the next selection; 5 is white on red (black without colour).
+// Other numbers change nothing. Returns 0.
+int setColourScheme(std::int16_t scheme);
+
+// The window of homeWindow (left unchanged while that is not yet a valid window) in
+// scheme 1.
+void resetWindow();
