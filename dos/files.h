@@ -11,6 +11,9 @@ namespace dos {
 // buffered in large blocks, so reading line by line costs no system call per line.
 struct DosFile;
 
+// Each open file reads and writes through a buffer of this size.
+constexpr std::size_t fileBufferBytes = 64 * 1024;
+
 // mode as for fopen: "r", "w", "a", "rb", "wb", "ab" (text unless it has "b").
 // Returns null when the file cannot be opened.
 DosFile* openFile(const char* dosPath, const char* mode);
@@ -61,8 +64,14 @@ struct FindData {
 // DOS does, base name and extension apart, letter case aside). Ordinary files always
 // match; hidden, system and directory entries only when the mask holds their bit.
 // Returns 0 when an entry was found, -1 otherwise.
+// Entries come in byte order of their names; findNext carries on after found->name.
 int findFirst(const char* pattern, int mask, FindData* found);
 int findNext(FindData* found);
+
+// Whether a name matches a DOS wildcard pattern: base name and extension (after the
+// last ".") apart, "?" one character or none at the end, "*" the rest of that part,
+// letter case aside. "*.*" matches every name; "NAME." only NAME without extension.
+bool dosNameMatches(const char* pattern, const char* name);
 
 // Fails (-1) when the target exists, as on DOS; 0 on success.
 int renameFile(const char* fromDosPath, const char* toDosPath);

@@ -1,0 +1,329 @@
+// Buffered DOS file streams. Text-mode translation happens once per buffer fill, so
+// readLine is the same memchr-and-copy in both modes and costs no system call per line.
+#include "dos/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "dos/drive_table.h"
+#include "dos/drives.h"
+
+namespace dos {
+
+struct DosFile {
+    int fd = -1;
+    bool text = false;
+    bool forWriting = false;
+    std::unique_ptr<char[]> buffer{new char[fileBufferBytes]};
+    std::size_t pos = 0;  // reading: next byte to hand out
+    std::size_t len = 0;  // reading: bytes in the buffer; writing: bytes waiting
+    bool atEnd = false;       // a read has met the end
+    bool endOfData = false;   // the host file is exhausted, or a Ctrl-Z ended the text
+    bool pendingCR = false;   // text: a CR ended the last fill; its LF may come next
+    bool failed = false;      // cleared by rewindFile, as the error of a stream is
+    bool lostData = false;    // a write never reached the host; stays to closeFile
+    bool replacing = false;
+    std::string tempPath;
+    std::string targetPath;
+};
+
+namespace {
+
+constexpr char ctrlZ = 26;
+
+// Drops the CR of each CR LF and everything from a Ctrl-Z on; a CR that ends the
+// buffer is held back until the next fill shows what follows it.
+std::size_t translateText(DosFile* file, std::size_t total) {
+    char* bytes = file->buffer.get();
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < total; ++i) {
+        char c = bytes[i];
+        if (c == ctrlZ) {
+            file->endOfData = true;
+            break;
+        }
+        if (c == '\r') {
+            if (i + 1 == total) {
+                file->pendingCR = true;
+                break;
+            }
+            if (bytes[i + 1] == '\n') continue;
+        }
+        bytes[out++] = c;
+    }
+    return out;
+}
+
+// Refills the read buffer; false when nothing more can be read.
+bool fill(DosFile* file) {
+    file->pos = file->len = 0;
+    char* bytes = file->buffer.get();
+    while (!file->endOfData) {
+        std::size_t start = 0;
+        if (file->pendingCR) {
+            bytes[0] = '\r';
+            start = 1;
+            file->pendingCR = false;
+        }
+        ssize_t got;
+        do {
+            got = ::read(file->fd, bytes + start, fileBufferBytes - start);
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0) {
+            if (got < 0) file->failed = true;
+            file->endOfData = true;
+            file->len = start;  // a CR held back is a lone CR after all
+            return file->len > 0;
+        }
+        std::size_t total = start + static_cast<std::size_t>(got);
+        file->len = file->text ? translateText(file, total) : total;
+        if (file->len > 0) return true;
+    }
+    return false;
+}
+
+bool writeAll(int fd, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        ssize_t put = ::write(fd, bytes, count);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes += put;
+        count -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool flushOut(DosFile* file) {
+    if (file->len == 0) return true;
+    bool ok = writeAll(file->fd, file->buffer.get(), file->len);
+    file->len = 0;
+    if (!ok) {
+        file->failed = true;
+        file->lostData = true;
+    }
+    return ok;
+}
+
+// Appends bytes to the write buffer, flushing when it is full.
+bool put(DosFile* file, const char* bytes, std::size_t count) {
+    while (count > 0) {
+        if (file->len == fileBufferBytes && !flushOut(file)) return false;
+        std::size_t room = std::min(fileBufferBytes - file->len, count);
+        std::memcpy(file->buffer.get() + file->len, bytes, room);
+        file->len += room;
+        bytes += room;
+        count -= room;
+    }
+    return true;
+}
+
+struct OpenMode {
+    int flags = 0;
+    bool text = true;
+    bool forWriting = false;
+};
+
+bool parseMode(const char* mode, OpenMode& out) {
+    if (!mode) return false;
+    switch (mode[0]) {
+        case 'r': out.flags = O_RDONLY; break;
+        case 'w': out.flags = O_WRONLY | O_CREAT | O_TRUNC; out.forWriting = true; break;
+        case 'a': out.flags = O_WRONLY | O_CREAT | O_APPEND; out.forWriting = true; break;
+        default: return false;
+    }
+    for (const char* c = mode + 1; *c; ++c) {
+        if (*c == 'b')
+            out.text = false;
+        else if (*c != 't')
+            return false;  // no update modes: a stream here reads or writes
+    }
+    return true;
+}
+
+DosFile* adopt(int fd, const OpenMode& mode) {
+    DosFile* file = new DosFile;
+    file->fd = fd;
+    file->text = mode.text;
+    file->forWriting = mode.forWriting;
+    return file;
+}
+
+std::string directoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+DosFile* openFile(const char* dosPath, const char* mode) {
+    OpenMode parsed;
+    std::string host;
+    if (!parseMode(mode, parsed) || !hostPath(dosPath, host)) return nullptr;
+    int fd = ::open(host.c_str(), parsed.flags | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        return nullptr;
+    }
+    return adopt(fd, parsed);
+}
+
+DosFile* openFileReplacing(const char* dosPath) {
+    std::string target;
+    if (!hostPath(dosPath, target)) return nullptr;
+    struct stat st;
+    bool existed = false;
+    if (::lstat(target.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            // Replace what the link points at, not the link.
+            char real[PATH_MAX];
+            if (!::realpath(target.c_str(), real)) return nullptr;
+            target = real;
+        }
+        if (::stat(target.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
+        existed = true;
+    }
+
+    std::string dir = directoryOf(target);
+    std::string base = target.substr(target.rfind('/') + 1);
+    static unsigned serial = 0;
+    int fd = -1;
+    std::string temp;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = (dir == "/" ? "" : dir) + "/." + base.substr(0, 200) + ".new-" +
+               std::to_string(::getpid()) + "-" + std::to_string(++serial);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return nullptr;
+    }
+    if (fd < 0) return nullptr;
+    if (existed && ::fchmod(fd, st.st_mode & 07777) != 0) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return nullptr;
+    }
+    OpenMode mode;
+    mode.text = false;
+    mode.forWriting = true;
+    DosFile* file = adopt(fd, mode);
+    file->replacing = true;
+    file->tempPath = temp;
+    file->targetPath = target;
+    return file;
+}
+
+int closeFile(DosFile* file) {
+    if (!file) return -1;
+    bool ok = true;
+    if (file->forWriting) ok = flushOut(file) && !file->lostData;
+    if (file->replacing && ok) ok = ::fsync(file->fd) == 0;
+    if (::close(file->fd) != 0) ok = false;
+    if (file->replacing) {
+        if (ok) ok = ::rename(file->tempPath.c_str(), file->targetPath.c_str()) == 0;
+        if (ok)
+            syncDirectory(directoryOf(file->targetPath));
+        else
+            ::unlink(file->tempPath.c_str());
+    }
+    delete file;
+    return ok ? 0 : -1;
+}
+
+char* readLine(DosFile* file, char* buf, int size) {
+    if (!file || !buf || size <= 0 || file->forWriting) return nullptr;
+    std::size_t want = static_cast<std::size_t>(size) - 1;
+    std::size_t got = 0;
+    while (got < want) {
+        if (file->pos == file->len && !fill(file)) {
+            file->atEnd = true;
+            break;
+        }
+        const char* from = file->buffer.get() + file->pos;
+        std::size_t avail = std::min(file->len - file->pos, want - got);
+        const char* lineEnd = static_cast<const char*>(std::memchr(from, '\n', avail));
+        std::size_t take = lineEnd ? static_cast<std::size_t>(lineEnd - from) + 1 : avail;
+        std::memcpy(buf + got, from, take);
+        got += take;
+        file->pos += take;
+        if (lineEnd) break;
+    }
+    if (got == 0 && want > 0) return nullptr;
+    buf[got] = '\0';
+    return buf;
+}
+
+int readBytes(DosFile* file, void* buf, int count) {
+    if (!file || !buf || count <= 0 || file->forWriting) return 0;
+    char* into = static_cast<char*>(buf);
+    std::size_t want = static_cast<std::size_t>(count);
+    std::size_t got = 0;
+    while (got < want) {
+        if (file->pos == file->len && !fill(file)) {
+            file->atEnd = true;
+            break;
+        }
+        std::size_t take = std::min(file->len - file->pos, want - got);
+        std::memcpy(into + got, file->buffer.get() + file->pos, take);
+        got += take;
+        file->pos += take;
+    }
+    return static_cast<int>(got);
+}
+
+int writeBytes(DosFile* file, const void* buf, int count) {
+    if (!file || !buf || count <= 0 || !file->forWriting || file->failed) return 0;
+    const char* bytes = static_cast<const char*>(buf);
+    std::size_t total = static_cast<std::size_t>(count);
+    if (!file->text) return put(file, bytes, total) ? count : 0;
+    std::size_t done = 0;
+    while (done < total) {
+        const char* from = bytes + done;
+        const char* lineEnd = static_cast<const char*>(std::memchr(from, '\n', total - done));
+        std::size_t plain = lineEnd ? static_cast<std::size_t>(lineEnd - from) : total - done;
+        if (!put(file, from, plain)) return static_cast<int>(done);
+        done += plain;
+        if (lineEnd) {
+            if (!put(file, "\r\n", 2)) return static_cast<int>(done);
+            ++done;
+        }
+    }
+    return count;
+}
+
+int writeText(DosFile* file, const char* text) {
+    if (!text) return -1;
+    std::size_t length = std::strlen(text);
+    if (length == 0) return file && file->forWriting && !file->failed ? 0 : -1;
+    if (length > INT_MAX) return -1;
+    int count = static_cast<int>(length);
+    return writeBytes(file, text, count) == count ? 0 : -1;
+}
+
+bool fileAtEnd(DosFile* file) { return file && file->atEnd; }
+
+void rewindFile(DosFile* file) {
+    if (!file) return;
+    if (file->forWriting) flushOut(file);
+    ::lseek(file->fd, 0, SEEK_SET);
+    file->pos = file->len = 0;
+    file->atEnd = file->endOfData = file->pendingCR = file->failed = false;
+}
+
+}  // namespace dos

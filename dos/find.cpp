@@ -1,0 +1,144 @@
+// Directory search with DOS attributes and wildcards over host directories.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "dos/drive_table.h"
+#include "dos/files.h"
+
+namespace dos {
+
+namespace {
+
+// One part (base name or extension) against its part of a pattern.
+bool partMatches(const char* pattern, std::size_t patternLength, const char* name,
+                 std::size_t nameLength) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < patternLength; ++i) {
+        char p = pattern[i];
+        if (p == '*') return true;
+        if (p == '?') {
+            if (at < nameLength) ++at;  // past the end it stands for a blank, as in 8.3
+            continue;
+        }
+        if (at == nameLength ||
+            std::tolower(static_cast<unsigned char>(p)) != std::tolower(static_cast<unsigned char>(name[at])))
+            return false;
+        ++at;
+    }
+    return at == nameLength;
+}
+
+// Base and extension split at the last ".".
+void splitName(const char* text, std::size_t& baseLength, const char*& extension,
+               std::size_t& extensionLength) {
+    std::size_t length = std::strlen(text);
+    const char* dot = std::strrchr(text, '.');
+    if (!dot) {
+        baseLength = length;
+        extension = text + length;
+        extensionLength = 0;
+        return;
+    }
+    baseLength = static_cast<std::size_t>(dot - text);
+    extension = dot + 1;
+    extensionLength = length - baseLength - 1;
+}
+
+std::uint8_t attributesOf(const std::string& path, const char* name, std::uint32_t& size) {
+    struct stat st;
+    size = 0;
+    if (::stat(path.c_str(), &st) != 0 && ::lstat(path.c_str(), &st) != 0) return attrArchive;
+    std::uint8_t attrib = name[0] == '.' ? attrHidden : 0;
+    if (S_ISDIR(st.st_mode)) return attrib | attrDirectory;
+    if (st.st_size > 0)
+        size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<std::uint32_t>(st.st_size);
+    return attrib | (::access(path.c_str(), W_OK) == 0 ? attrArchive : attrReadOnly);
+}
+
+bool maskAdmits(std::uint8_t attrib, std::uint8_t mask) {
+    const std::uint8_t special = attrHidden | attrSystem | attrDirectory;
+    return (attrib & special & ~mask) == 0;
+}
+
+// The first entry after the one in found (or the first of all) in byte order of names.
+int findFrom(FindData* found) {
+    DIR* listing = ::opendir(found->hostDir);
+    if (!listing) return -1;
+    std::string dir = found->hostDir;
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    bool after = found->position > 0;
+    std::string best;
+    std::uint8_t bestAttrib = 0;
+    std::uint32_t bestSize = 0;
+    bool any = false;
+    while (const dirent* entry = ::readdir(listing)) {
+        const char* name = entry->d_name;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        if (after && std::strcmp(name, found->name) <= 0) continue;
+        if (any && std::strcmp(name, best.c_str()) >= 0) continue;
+        if (!dosNameMatches(found->pattern, name)) continue;
+        std::uint32_t size;
+        std::uint8_t attrib = attributesOf(dir + name, name, size);
+        if (!maskAdmits(attrib, found->mask)) continue;
+        best = name;
+        bestAttrib = attrib;
+        bestSize = size;
+        any = true;
+    }
+    ::closedir(listing);
+    if (!any) return -1;
+    std::snprintf(found->name, sizeof found->name, "%s", best.c_str());
+    found->attrib = bestAttrib;
+    found->size = bestSize;
+    ++found->position;
+    return 0;
+}
+
+}  // namespace
+
+bool dosNameMatches(const char* pattern, const char* name) {
+    if (!pattern || !name) return false;
+    std::size_t patternBase, patternExtLength, nameBase, nameExtLength;
+    const char* patternExt;
+    const char* nameExt;
+    splitName(pattern, patternBase, patternExt, patternExtLength);
+    splitName(name, nameBase, nameExt, nameExtLength);
+    return partMatches(pattern, patternBase, name, nameBase) &&
+           partMatches(patternExt, patternExtLength, nameExt, nameExtLength);
+}
+
+int findFirst(const char* pattern, int mask, FindData* found) {
+    if (!pattern || !found) return -1;
+    const char* last = pattern;
+    for (const char* c = pattern; *c; ++c)
+        if (*c == '\\' || *c == '/') last = c + 1;
+    if (last == pattern && std::isalpha(static_cast<unsigned char>(pattern[0])) && pattern[1] == ':')
+        last = pattern + 2;
+    if (!*last || std::strlen(last) >= sizeof found->pattern) return -1;
+
+    std::string dirPart(pattern, last);
+    if (dirPart.empty()) dirPart = ".";
+    ResolvedPath dir;
+    if (!resolvePath(dirPart.c_str(), dir) || dir.host.size() >= sizeof found->hostDir) return -1;
+
+    *found = FindData{};
+    std::snprintf(found->hostDir, sizeof found->hostDir, "%s", dir.host.c_str());
+    std::snprintf(found->pattern, sizeof found->pattern, "%s", last);
+    found->mask = static_cast<std::uint8_t>(mask);
+    found->position = 0;
+    return findFrom(found);
+}
+
+int findNext(FindData* found) {
+    if (!found || found->position <= 0) return -1;
+    return findFrom(found);
+}
+
+}  // namespace dos

@@ -1,0 +1,118 @@
+// Child programs: started directly with execve (never through a host shell), in the
+// current DOS directory, with the terminal handed over for as long as they run.
+#include "dos/process.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dos/drive_table.h"
+#include "dos/drives.h"
+#include "dos/terminal.h"
+
+extern char** environ;
+
+namespace dos {
+
+namespace {
+
+bool isRunnable(const std::string& host) {
+    struct stat st;
+    return ::stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(host.c_str(), X_OK) == 0;
+}
+
+// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void becomeChild(const char* workingDir, char* const argv[], int reportFd) {
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    sigemptyset(&standard.sa_mask);
+    for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (::chdir(workingDir) == 0) ::execve(argv[0], argv, environ);
+    int error = errno;
+    ssize_t ignored = ::write(reportFd, &error, sizeof error);
+    (void)ignored;
+    ::_exit(127);
+}
+
+int completionWord(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status) & 0xFF;
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) return 0x100;
+    return 0x200;
+}
+
+// Runs argv[0] with the arguments and waits; -1 when it could not start.
+int spawnAndWait(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    const DriveEntry* current = driveEntry(getDrive());
+    std::string workingDir = current && current->mapped ? joinHost(current->root, current->curDir) : "/";
+
+    // Closed on exec, so reading it ends at once when the exec worked and brings the
+    // errno when it did not.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return -1;
+
+    struct sigaction ignore {}, oldInt {}, oldQuit {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+
+    terminalHandOver();
+    ::sigaction(SIGINT, &ignore, &oldInt);
+    ::sigaction(SIGQUIT, &ignore, &oldQuit);
+
+    int result = -1;
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        becomeChild(workingDir.c_str(), argv.data(), report[1]);
+    }
+    ::close(report[1]);
+    if (child > 0) {
+        int error = 0;
+        ssize_t got;
+        do {
+            got = ::read(report[0], &error, sizeof error);
+        } while (got < 0 && errno == EINTR);
+        int status = 0;
+        pid_t waited;
+        do {
+            waited = ::waitpid(child, &status, 0);
+        } while (waited < 0 && errno == EINTR);
+        if (got == 0 && waited == child) result = completionWord(status);
+    }
+    ::close(report[0]);
+
+    ::sigaction(SIGINT, &oldInt, nullptr);
+    ::sigaction(SIGQUIT, &oldQuit, nullptr);
+    terminalTakeBack();
+    return result;
+}
+
+}  // namespace
+
+int runProgram(const char* dosPath) {
+    std::string host;
+    if (!hostPath(dosPath, host) || !isRunnable(host)) return -1;
+    return spawnAndWait({host});
+}
+
+int runCommandLine(const char* line) {
+    const char* comspec = std::getenv("COMSPEC");
+    if (!line || !comspec || !*comspec) return -1;
+    std::string host;
+    if (!hostPath(comspec, host) || !isRunnable(host)) return -1;
+    return spawnAndWait({host, "/C", line});
+}
+
+}  // namespace dos
