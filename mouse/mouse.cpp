@@ -24,7 +24,9 @@ void callFunction(std::uint16_t function) {
     mouseCall();
 }
 
-const std::uint16_t pointingHand[32] = {
+}  // namespace
+
+const std::uint16_t mousePointingHand[32] = {
     // screen mask
     0xE1FF, 0xE1FF, 0xE1FF, 0xE1FF, 0xE1FF, 0x0000, 0x0000, 0x0000,
     0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000,
@@ -32,8 +34,6 @@ const std::uint16_t pointingHand[32] = {
     0x1E00, 0x1200, 0x1200, 0x1200, 0x1200, 0x13FF, 0x1249, 0x1249,
     0xF249, 0x9001, 0x9001, 0x9001, 0x8001, 0x8001, 0x8001, 0xFFFF,
 };
-
-}  // namespace
 
 void mouseCall() { dos::mouseInterrupt(mouseRegisters); }
 
@@ -135,6 +135,6 @@ void mouseExclude(std::int16_t top, std::int16_t left, std::int16_t bottom, std:
 }
 
 void mouseHandCursor() {
-    mouseGraphCursor(0, 0, pointingHand);
+    mouseGraphCursor(0, 0, mousePointingHand);
     mouseShow();
 }

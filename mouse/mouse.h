@@ -30,3 +30,7 @@ void mousePenOff();
 void mouseRatio(std::int16_t horizontal, std::int16_t vertical);
 void mouseExclude(std::int16_t top, std::int16_t left, std::int16_t bottom, std::int16_t right);
 void mouseHandCursor();
+
+// The pointing-hand graphics cursor that mouseHandCursor hands over: the 16-word screen
+// mask, then the 16-word cursor mask, one word a row of 16 pixels, top row first.
+extern const std::uint16_t mousePointingHand[32];

@@ -1,0 +1,323 @@
+// The emulated interrupt 33h driver, fed with scripted terminal reports.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "dos/mouse_driver.h"
+#include "dos/mouse_host.h"
+
+namespace {
+
+using dos::MouseRegisters;
+
+constexpr int left = 0;
+constexpr int right = 1;
+constexpr int middle = 2;
+
+MouseRegisters call(std::uint16_t function, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0) {
+    MouseRegisters regs{};
+    regs.ax = function;
+    regs.bx = bx;
+    regs.cx = cx;
+    regs.dx = dx;
+    dos::mouseInterrupt(regs);
+    return regs;
+}
+
+struct Position {
+    int x, y;
+};
+
+Position status(std::uint16_t* buttons = nullptr) {
+    MouseRegisters regs = call(3);
+    if (buttons != nullptr) *buttons = regs.bx;
+    return {static_cast<std::int16_t>(regs.cx), static_cast<std::int16_t>(regs.dx)};
+}
+
+bool shown() { return dos::mousePointerShown(nullptr, nullptr, nullptr, nullptr); }
+
+class MouseDriver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dos::mouseForceDriver(true);
+        call(0);
+    }
+    void TearDown() override { dos::mouseForceDriver(false); }
+};
+
+TEST_F(MouseDriver, ResetReportsThreeButtonsHiddenAtTheCentre) {
+    dos::mouseReportButton(left, true, 3, 4);
+    dos::mouseReportButton(left, false, 3, 4);
+    call(1);  // shown before the reset
+    MouseRegisters regs = call(0);
+    EXPECT_EQ(regs.ax, 0xFFFF);
+    EXPECT_EQ(regs.bx, 3);
+    Position at = status();
+    EXPECT_EQ(at.x, 320);
+    EXPECT_EQ(at.y, 100);
+    EXPECT_FALSE(shown());
+    EXPECT_EQ(call(5, left).bx, 0) << "the reset clears the press count";
+    EXPECT_EQ(call(6, left).bx, 0) << "and the release count";
+}
+
+TEST(MouseDriverAbsent, ResetReportsNoDriverAndNothingElseAnswers) {
+    dos::mouseForceDriver(false);
+    MouseRegisters regs{};
+    regs.ax = 0;
+    regs.bx = 0x1234;
+    dos::mouseInterrupt(regs);
+    EXPECT_EQ(regs.ax, 0);
+    EXPECT_EQ(regs.bx, 0x1234);
+
+    dos::mouseReportButton(left, true, 5, 5);
+    MouseRegisters query = call(5, left, 0xAAAA, 0xBBBB);
+    EXPECT_EQ(query.ax, 5);
+    EXPECT_EQ(query.bx, left);
+    EXPECT_EQ(query.cx, 0xAAAA);
+    EXPECT_EQ(query.dx, 0xBBBB);
+
+    call(1);
+    EXPECT_FALSE(shown());
+}
+
+TEST_F(MouseDriver, ShowAndHideKeepACounterThatShowsOnlyAtZero) {
+    struct Step {
+        int function;  // 1 show, 2 hide
+        bool shownAfter;
+    };
+    const Step steps[] = {
+        {1, true},   // -1 -> 0
+        {1, true},   // stays at 0: a second show does not need a second hide
+        {2, false},  // -1
+        {2, false},  // -2
+        {1, false},  // -1
+        {1, true},   // 0
+    };
+    EXPECT_FALSE(shown()) << "hidden after a reset";
+    int index = 0;
+    for (const Step& step : steps) {
+        call(static_cast<std::uint16_t>(step.function));
+        EXPECT_EQ(shown(), step.shownAfter) << "after step " << index;
+        ++index;
+    }
+}
+
+TEST_F(MouseDriver, PressCountsAreReadAndClearedPerQuery) {
+    dos::mouseReportButton(left, true, 10, 5);
+    dos::mouseReportButton(left, false, 10, 5);
+    dos::mouseReportButton(left, true, 12, 7);
+
+    MouseRegisters first = call(5, left);
+    EXPECT_EQ(first.ax, 1) << "left still down";
+    EXPECT_EQ(first.bx, 2);
+    EXPECT_EQ(first.cx, 12 * 8);
+    EXPECT_EQ(first.dx, 7 * 8);
+
+    MouseRegisters second = call(5, left);
+    EXPECT_EQ(second.bx, 0) << "no press since the last query";
+    EXPECT_EQ(second.cx, 12 * 8) << "the last press position stays";
+    EXPECT_EQ(second.dx, 7 * 8);
+
+    dos::mouseReportButton(left, false, 20, 9);
+    dos::mouseReportButton(left, true, 1, 2);
+    EXPECT_EQ(call(5, left).bx, 1) << "a new press counts again";
+}
+
+TEST_F(MouseDriver, ReleaseCountsAndPositionsAreTheirOwn) {
+    dos::mouseReportButton(left, true, 1, 1);
+    dos::mouseReportButton(left, false, 4, 6);
+
+    MouseRegisters release = call(6, left);
+    EXPECT_EQ(release.ax, 0);
+    EXPECT_EQ(release.bx, 1);
+    EXPECT_EQ(release.cx, 4 * 8);
+    EXPECT_EQ(release.dx, 6 * 8);
+    EXPECT_EQ(call(6, left).bx, 0);
+
+    MouseRegisters press = call(5, left);
+    EXPECT_EQ(press.bx, 1) << "reading releases leaves the press count alone";
+    EXPECT_EQ(press.cx, 1 * 8);
+    EXPECT_EQ(press.dx, 1 * 8);
+}
+
+TEST_F(MouseDriver, ButtonsAreCountedApart) {
+    dos::mouseReportButton(right, true, 30, 3);
+    dos::mouseReportButton(middle, true, 31, 4);
+    std::uint16_t buttons = 0;
+    status(&buttons);
+    EXPECT_EQ(buttons, 6);
+
+    EXPECT_EQ(call(5, left).bx, 0);
+    MouseRegisters rightPress = call(5, right);
+    EXPECT_EQ(rightPress.ax, 6);
+    EXPECT_EQ(rightPress.bx, 1);
+    EXPECT_EQ(rightPress.cx, 30 * 8);
+    EXPECT_EQ(call(5, middle).bx, 1);
+
+    dos::mouseReportButton(left, true, 0, 0);
+    status(&buttons);
+    EXPECT_EQ(buttons, 7);
+    dos::mouseReportButton(right, false, 0, 0);
+    status(&buttons);
+    EXPECT_EQ(buttons, 5);
+}
+
+TEST_F(MouseDriver, ButtonsTheDriverDoesNotHaveAreIgnored) {
+    // Wheel and extra buttons arrive with numbers past the three the driver knows.
+    for (int button : {-1, 3, 64, 65}) {
+        dos::mouseReportButton(button, true, 2, 2);
+    }
+    std::uint16_t buttons = 0xFFFF;
+    Position at = status(&buttons);
+    EXPECT_EQ(buttons, 0);
+    EXPECT_EQ(at.x, 16) << "the report still moves the pointer";
+    for (int button : {left, right, middle}) EXPECT_EQ(call(5, static_cast<std::uint16_t>(button)).bx, 0);
+
+    MouseRegisters outOfRange = call(5, 7);
+    EXPECT_EQ(outOfRange.bx, 0);
+    EXPECT_EQ(call(5, 0xFFFF).bx, 0);
+}
+
+TEST_F(MouseDriver, ReportedCellsBecomeUnitsWithinTheRanges) {
+    struct Case {
+        int column, row;
+        int x, y;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0},
+        {79, 24, 632, 192},
+        {40, 12, 320, 96},
+        {200, 60, 632, 192},  // a terminal larger than the screen
+        {-3, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        dos::mouseReportMotion(c.column, c.row);
+        Position at = status();
+        EXPECT_EQ(at.x, c.x) << c.column << "," << c.row;
+        EXPECT_EQ(at.y, c.y) << c.column << "," << c.row;
+    }
+}
+
+TEST_F(MouseDriver, SetPositionAndRangesClamp) {
+    call(4, 0, 100, 50);
+    Position at = status();
+    EXPECT_EQ(at.x, 100);
+    EXPECT_EQ(at.y, 50);
+
+    call(4, 0, 0xFFF6, 1000);  // x = -10
+    at = status();
+    EXPECT_EQ(at.x, 0);
+    EXPECT_EQ(at.y, 192);
+
+    call(7, 0, 80, 160);  // the pointer at x 0 is pulled into the new range
+    EXPECT_EQ(status().x, 80);
+    call(8, 0, 120, 40);  // corners crossed: taken as 40..120
+    EXPECT_EQ(status().y, 120);
+
+    dos::mouseReportMotion(79, 0);
+    at = status();
+    EXPECT_EQ(at.x, 160);
+    EXPECT_EQ(at.y, 40);
+
+    call(0);
+    dos::mouseReportMotion(79, 24);
+    at = status();
+    EXPECT_EQ(at.x, 632) << "a reset gives the whole screen back";
+    EXPECT_EQ(at.y, 192);
+}
+
+TEST_F(MouseDriver, TextCursorMasksReachThePresenter) {
+    call(1);
+    int column = -1;
+    int row = -1;
+    std::uint16_t screenMask = 0;
+    std::uint16_t cursorMask = 0;
+    ASSERT_TRUE(dos::mousePointerShown(&column, &row, &screenMask, &cursorMask));
+    EXPECT_EQ(column, 40);
+    EXPECT_EQ(row, 12);
+    EXPECT_EQ(screenMask, 0x77FF) << "default: colours inverted";
+    EXPECT_EQ(cursorMask, 0x7700);
+
+    call(10, 0, 0xF000, 0x0F41);  // the letter A in bright white
+    dos::mouseReportMotion(5, 20);
+    ASSERT_TRUE(dos::mousePointerShown(&column, &row, &screenMask, &cursorMask));
+    EXPECT_EQ(column, 5);
+    EXPECT_EQ(row, 20);
+    EXPECT_EQ(screenMask, 0xF000);
+    EXPECT_EQ(cursorMask, 0x0F41);
+
+    call(10, 1, 6, 7);  // a hardware cursor: scan lines, not masks
+    ASSERT_TRUE(dos::mousePointerShown(&column, &row, &screenMask, &cursorMask));
+    EXPECT_NE(screenMask & 0x00FF, 0) << "the cell's character is kept";
+
+    call(10, 0, 0x00FF, 0xFF00);
+    call(0);
+    call(1);
+    ASSERT_TRUE(dos::mousePointerShown(&column, &row, &screenMask, &cursorMask));
+    EXPECT_EQ(screenMask, 0x77FF) << "a reset restores the default masks";
+    EXPECT_EQ(cursorMask, 0x7700);
+
+    call(2);
+    EXPECT_FALSE(dos::mousePointerShown(&column, &row, &screenMask, &cursorMask));
+}
+
+TEST_F(MouseDriver, PointerStaysOnTheScreenWhenRangesAreWider) {
+    call(7, 0, 0, 2000);
+    call(8, 0, 0, 2000);
+    call(4, 0, 1500, 1500);
+    call(1);
+    int column = -1;
+    int row = -1;
+    ASSERT_TRUE(dos::mousePointerShown(&column, &row, nullptr, nullptr));
+    EXPECT_EQ(column, 79);
+    EXPECT_EQ(row, 24);
+}
+
+TEST_F(MouseDriver, MotionIsCountedInMickeysSinceTheLastQuery) {
+    dos::mouseReportMotion(40, 12);
+    call(11);  // start from nothing
+
+    dos::mouseReportMotion(43, 14);
+    MouseRegisters motion = call(11);
+    EXPECT_EQ(static_cast<std::int16_t>(motion.cx), 3 * 8) << "8 mickeys a cell across by default";
+    EXPECT_EQ(static_cast<std::int16_t>(motion.dx), 2 * 16) << "16 a cell down by default";
+
+    motion = call(11);
+    EXPECT_EQ(motion.cx, 0);
+    EXPECT_EQ(motion.dx, 0);
+
+    call(15, 0, 8, 24);
+    dos::mouseReportMotion(41, 13);
+    motion = call(11);
+    EXPECT_EQ(static_cast<std::int16_t>(motion.cx), -2 * 8);
+    EXPECT_EQ(static_cast<std::int16_t>(motion.dx), -1 * 24);
+
+    call(4, 0, 0, 0);
+    motion = call(11);
+    EXPECT_EQ(motion.cx, 0) << "setting the position is not motion";
+    EXPECT_EQ(motion.dx, 0);
+}
+
+TEST_F(MouseDriver, FunctionsWithNothingToDoLeaveTheStateAlone) {
+    dos::mouseReportButton(left, true, 9, 9);
+    call(1);
+    for (std::uint16_t function : {9, 12, 13, 14, 16, 28, 99}) {
+        MouseRegisters regs{};
+        regs.ax = function;
+        regs.bx = 1;
+        regs.cx = 2;
+        regs.dx = 3;
+        regs.si = 4;
+        regs.di = 5;
+        dos::mouseInterrupt(regs);
+    }
+    std::uint16_t buttons = 0;
+    Position at = status(&buttons);
+    EXPECT_EQ(at.x, 72);
+    EXPECT_EQ(at.y, 72);
+    EXPECT_EQ(buttons, 1);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(call(5, left).bx, 1);
+}
+
+}  // namespace
