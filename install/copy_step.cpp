@@ -1,0 +1,46 @@
+#include "install/copy_step.h"
+
+#include <cstdio>
+
+#include "dos/console.h"
+#include "dos/files.h"
+#include "dos/process.h"
+#include "install/dos_names.h"
+
+namespace {
+
+bool installed(const InstallState& state, const char* name) {
+    char path[sizeof state.destinationPath + 16];
+    if (!joinDosPath(state.destinationPath, name, path, sizeof path)) return false;
+    dos::FindData found;
+    return dos::findFirst(path, dos::attrHidden, &found) == 0;
+}
+
+}  // namespace
+
+int composeCopyCommand(const InstallState& state, const char* name, char* out, std::size_t size) {
+    int length = std::snprintf(out, size, "COPY %c:\\%-20s %s", driveLetter(state.sourceDrive), name,
+                               state.destinationPath);
+    if (length < 0 || static_cast<std::size_t>(length) >= size) return -1;
+    return length;
+}
+
+void copyOne(const InstallState& state, const char* name) {
+    char command[160];
+    if (composeCopyCommand(state, name, command, sizeof command) < 0) return;
+    dos::consolePrintf("   %s ", command);
+    dos::runCommandLine(command);
+    dos::consoleWrite("\r");
+}
+
+void copyFiles(const InstallState& state) {
+    for (const char* name : AlwaysCopyList) copyOne(state, name);
+    for (const char* name : CopyIfAbsentList) {
+        if (installed(state, name))
+            dos::consolePrintf("   %s exists; file not copied\r\n\n", name);
+        else
+            copyOne(state, name);
+    }
+    for (const char* name : CopyIfPresentList)
+        if (installed(state, name)) copyOne(state, name);
+}

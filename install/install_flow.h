@@ -1,0 +1,6 @@
+// The installer from its argument to the end: every step once, in order.
+#pragma once
+
+// argv[1] names the target drive ("C:"). Never returns: the program ends with exit
+// status 0 after the completion message, 1 at every stop.
+[[noreturn]] void runInstall(int argc, char** argv);
