@@ -2,6 +2,9 @@
 // presenter. Internal to the DOS layer.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 namespace dos {
 
 // A full-screen program's screen: on a terminal output the terminal presenter takes
@@ -15,5 +18,21 @@ void screenFinish();
 
 // Redraws everything at the next present (after a child program or a resume).
 void screenInvalidate();
+
+// The virtual screen as the presenter reads it: 25 rows of 80 cell words, row by row.
+const std::uint16_t* screenCells();
+// The hardware cursor, screen cells from 0; false while it is hidden.
+bool screenHardwareCursor(int* column, int* row);
+// Whether the bell was rung since the last call.
+bool screenTakeBell();
+// Grows whenever the screen, its cursor or its window changes.
+unsigned long screenChanges();
+// Back to the screen at program start (blank, whole window, attribute 7); for tests.
+void screenReset();
+
+// The screen dump of 25 rows of 80 cell words: each row in UTF-8 with its trailing
+// blanks dropped and an LF after it, trailing empty rows dropped. Writes at most
+// capacity bytes (the text is cut there) and returns the length of the whole dump.
+std::size_t screenDumpText(const std::uint16_t* cells, char* out, std::size_t capacity);
 
 }  // namespace dos
