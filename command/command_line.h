@@ -7,12 +7,13 @@
 namespace command {
 
 constexpr int maxLineLength = 127;  // what DOS's buffered input takes
-constexpr std::size_t wordSize = 256;
+constexpr std::size_t lineSize = 1024;  // a line given after /C may be longer than a typed one
+constexpr std::size_t wordSize = 512;
 constexpr int maxArguments = 16;
 
 struct CommandLine {
     char name[wordSize];       // as typed; empty for a blank line
-    char arguments[wordSize];  // the rest, blanks around it dropped
+    char arguments[lineSize];  // the rest, blanks around it dropped
 };
 
 struct Arguments {

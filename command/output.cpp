@@ -21,6 +21,14 @@ void say(const char* text) {
     dos::consoleWrite(text);
 }
 
+void sayBytes(const char* bytes, int count) {
+    if (capturedOutput != nullptr) {
+        capturedOutput->append(bytes, static_cast<std::size_t>(count));
+        return;
+    }
+    dos::consoleWriteBytes(bytes, count);
+}
+
 void sayf(const char* format, ...) {
     char text[1024];
     va_list args;

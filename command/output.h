@@ -6,6 +6,7 @@
 namespace command {
 
 void say(const char* text);
+void sayBytes(const char* bytes, int count);
 void sayf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Test hook: reports are appended to the string instead of reaching the console;

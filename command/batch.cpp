@@ -1,0 +1,91 @@
+#include "command/batch.h"
+
+#include <cstdio>
+#include <string>
+
+#include "command/abandon.h"
+#include "command/command_line.h"
+#include "command/output.h"
+#include "command/run_line.h"
+#include "dos/drives.h"
+#include "dos/files.h"
+
+namespace command {
+
+namespace {
+
+// A batch file that starts itself again would otherwise nest without end.
+constexpr int maxBatchDepth = 16;
+
+}  // namespace
+
+void expandBatchLine(const char* line, const char* const* words, int wordCount, char* out,
+                     std::size_t size) {
+    std::string expanded;
+    for (const char* at = line; *at != '\0'; ++at) {
+        if (*at == '%' && at[1] == '%') {
+            expanded.push_back('%');
+            ++at;
+        } else if (*at == '%' && at[1] >= '0' && at[1] <= '9') {
+            int index = at[1] - '0';
+            if (index < wordCount) {
+                expanded.append(words[index]);
+            }
+            ++at;
+        } else {
+            expanded.push_back(*at);
+        }
+    }
+    std::snprintf(out, size, "%s", expanded.c_str());
+}
+
+int runBatch(const char* path, const char* name, const char* arguments, Session* session) {
+    if (session->batchDepth >= maxBatchDepth) {
+        say("Batch files nested too deeply\r\n");
+        return 1;
+    }
+    dos::DosFile* file = dos::openFile(path, "r");
+    if (file == nullptr) {
+        say("Batch file missing\r\n");
+        return 1;
+    }
+    Arguments words{};
+    splitArguments(arguments, &words);
+    const char* batchWords[maxArguments + 1];
+    int wordCount = 0;
+    batchWords[wordCount++] = name;
+    for (int i = 0; i < words.count && wordCount < maxArguments + 1; ++i) {
+        batchWords[wordCount++] = words.words[i];
+    }
+
+    bool echoBefore = session->echoOn;
+    ++session->batchDepth;
+    int status = 0;
+    char raw[lineSize];
+    char line[lineSize];
+    try {
+        while (!session->exitRequested && dos::readLine(file, raw, sizeof raw) != nullptr) {
+            trimLine(raw);
+            if (raw[0] == '\0' || raw[0] == ':') {
+                continue;  // labels are for GOTO, which this interpreter does not offer
+            }
+            bool quiet = raw[0] == '@';
+            expandBatchLine(quiet ? raw + 1 : raw, batchWords, wordCount, line, sizeof line);
+            if (session->echoOn && !quiet) {
+                sayf("\r\n%s>%s\r\n", dos::currentDosDir(dos::getDrive()).c_str(), line);
+            }
+            status = runLine(line, session);
+        }
+    } catch (...) {
+        dos::closeFile(file);
+        --session->batchDepth;
+        session->echoOn = echoBefore;
+        throw;
+    }
+    dos::closeFile(file);
+    --session->batchDepth;
+    session->echoOn = echoBefore;
+    return status;
+}
+
+}  // namespace command

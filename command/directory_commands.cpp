@@ -1,0 +1,78 @@
+// CD, MD and changing the default drive.
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "command/command_line.h"
+#include "command/dos_names.h"
+#include "command/internal_commands.h"
+#include "command/output.h"
+#include "dos/drives.h"
+
+namespace command {
+
+int changeDrive(const char* name) {
+    int drive = std::toupper(static_cast<unsigned char>(name[0])) - 'A';
+    if (!dos::driveMapped(drive)) {
+        say("Invalid drive specification\r\n");
+        return 1;
+    }
+    if (!dos::driveReady(drive)) {
+        sayf("Not ready reading drive %c\r\n", 'A' + drive);
+        return 1;
+    }
+    dos::setDrive(drive);
+    if (dos::getDrive() != drive) {
+        say("Invalid drive specification\r\n");
+        return 1;
+    }
+    return 0;
+}
+
+int commandChangeDir(const char* arguments, Session*) {
+    Arguments words{};
+    splitArguments(arguments, &words);
+    if (words.count == 0) {
+        sayf("%s\r\n", dos::currentDosDir(dos::getDrive()).c_str());
+        return 0;
+    }
+    if (words.count > 1) {
+        say("Too many parameters\r\n");
+        return 1;
+    }
+    const char* path = words.words[0];
+    if (hasDrivePrefix(path) && !dos::driveMapped(driveOfPath(path))) {
+        say("Invalid drive specification\r\n");
+        return 1;
+    }
+    if (hasDrivePrefix(path) && path[2] == '\0') {
+        // "CD A:" shows that drive's directory, as DOS does
+        sayf("%s\r\n", dos::currentDosDir(driveOfPath(path)).c_str());
+        return 0;
+    }
+    if (dos::changeDir(path) != 0) {
+        say("Invalid directory\r\n");
+        return 1;
+    }
+    return 0;
+}
+
+int commandMakeDir(const char* arguments, Session*) {
+    Arguments words{};
+    splitArguments(arguments, &words);
+    if (words.count == 0) {
+        say("Required parameter missing\r\n");
+        return 1;
+    }
+    if (words.count > 1) {
+        say("Too many parameters\r\n");
+        return 1;
+    }
+    if (dos::makeDir(words.words[0]) != 0) {
+        say("Unable to create directory\r\n");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace command
