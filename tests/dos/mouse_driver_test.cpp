@@ -1,10 +1,15 @@
 // The emulated interrupt 33h driver, fed with scripted terminal reports.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <string>
 
 #include "dos/mouse_driver.h"
 #include "dos/mouse_host.h"
+#include "dos/terminal.h"
 
 namespace {
 
@@ -318,6 +323,93 @@ TEST_F(MouseDriver, FunctionsWithNothingToDoLeaveTheStateAlone) {
     EXPECT_EQ(buttons, 1);
     EXPECT_TRUE(shown());
     EXPECT_EQ(call(5, left).bx, 1);
+}
+
+// What the driver writes to the terminal while fd 1 is a pipe of the test's own.
+class TerminalCapture {
+public:
+    TerminalCapture() {
+        if (pipe(fds_) != 0) return;
+        fcntl(fds_[0], F_SETFL, O_NONBLOCK);
+        saved_ = dup(STDOUT_FILENO);
+        dup2(fds_[1], STDOUT_FILENO);
+    }
+    ~TerminalCapture() {
+        if (saved_ >= 0) {
+            dup2(saved_, STDOUT_FILENO);
+            close(saved_);
+        }
+        close(fds_[0]);
+        close(fds_[1]);
+    }
+    std::string take() {
+        std::string bytes;
+        char buffer[512];
+        ssize_t got = 0;
+        while ((got = read(fds_[0], buffer, sizeof buffer)) > 0) bytes.append(buffer, static_cast<std::size_t>(got));
+        return bytes;
+    }
+
+private:
+    int fds_[2] = {-1, -1};
+    int saved_ = -1;
+};
+
+const std::string pressesOn = "\x1b[?1000h";
+const std::string sgrOn = "\x1b[?1006h";
+const std::string motionOn = "\x1b[?1003h";
+const std::string motionOff = "\x1b[?1003l";
+const std::string sgrOff = "\x1b[?1006l";
+const std::string pressesOff = "\x1b[?1000l";
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// One run through the life of the terminal: start, show, hide, a child program, back.
+// mouseStart registers once per process, so this is the only test that calls it.
+TEST(MouseReporting, FollowsThePointerAndTheTerminalsOwner) {
+    dos::mouseForceDriver(true);
+    TerminalCapture terminal;
+
+    dos::mouseStart();
+    call(0);
+    std::string started = terminal.take();
+    EXPECT_TRUE(contains(started, pressesOn)) << started;
+    EXPECT_TRUE(contains(started, sgrOn)) << started;
+    EXPECT_FALSE(contains(started, motionOn)) << "no motion reports while the pointer is hidden";
+
+    call(1);
+    EXPECT_EQ(terminal.take(), motionOn);
+    call(1);
+    EXPECT_EQ(terminal.take(), "") << "already shown: nothing to change";
+    call(2);
+    EXPECT_EQ(terminal.take(), motionOff);
+    call(2);
+    call(1);
+    EXPECT_EQ(terminal.take(), "") << "still hidden one level down";
+    call(1);
+    EXPECT_EQ(terminal.take(), motionOn);
+
+    dos::terminalHandOver();
+    std::string handedOver = terminal.take();
+    EXPECT_TRUE(contains(handedOver, motionOff)) << handedOver;
+    EXPECT_TRUE(contains(handedOver, sgrOff)) << handedOver;
+    EXPECT_TRUE(contains(handedOver, pressesOff)) << handedOver;
+
+    call(2);
+    call(1);
+    EXPECT_EQ(terminal.take(), "") << "the terminal is not ours while a child has it";
+
+    dos::terminalTakeBack();
+    std::string back = terminal.take();
+    EXPECT_TRUE(contains(back, pressesOn)) << back;
+    EXPECT_TRUE(contains(back, sgrOn)) << back;
+    EXPECT_TRUE(contains(back, motionOn)) << "shown again, so motion again";
+
+    call(2);
+    EXPECT_EQ(terminal.take(), motionOff);
+    dos::terminalHandOver();
+    terminal.take();
+    dos::mouseForceDriver(false);
 }
 
 }  // namespace
