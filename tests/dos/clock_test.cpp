@@ -2,14 +2,32 @@
 #include <gtest/gtest.h>
 
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "dos/clock.h"
 
 namespace {
+
+// Started with QUILD_CLOCK_PROBE set, the test program prints the host clock as the
+// DOS layer reads it and ends before any test runs; the faketime case starts it so.
+[[maybe_unused]] const bool clockProbe = [] {
+    if (std::getenv("QUILD_CLOCK_PROBE") == nullptr) return false;
+    dos::DosDate date{};
+    dos::DosTime time{};
+    dos::getDate(&date);
+    dos::getTime(&time);
+    std::printf("%04d-%02d-%02d %02d:%02d:%02d\n", date.year, date.month, date.day, time.hour, time.minute,
+                time.second);
+    std::fflush(stdout);
+    std::_Exit(0);
+    return true;
+}();
 
 struct FixedClock : dos::Clock {
     dos::DosDate date;
@@ -58,6 +76,39 @@ TEST(Clock, HostClockIsLocalTime) {
     EXPECT_EQ(secondsOfDay(time), (local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec);
     EXPECT_GE(time.hundredth, 0);
     EXPECT_LE(time.hundredth, 99);
+}
+
+std::string runUnderFaketime(const char* when) {
+    char self[4096];
+    ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return "";
+    self[length] = '\0';
+    // libfaketime is preloaded; a sanitizer build would otherwise refuse to start.
+    std::string command = std::string("TZ=UTC QUILD_CLOCK_PROBE=1 ASAN_OPTIONS=verify_asan_link_order=0 faketime '") +
+                          when + "' '" + self + "' 2>/dev/null";
+    FILE* probe = popen(command.c_str(), "r");
+    if (probe == nullptr) return "";
+    char line[128] = {};
+    if (std::fgets(line, sizeof line, probe) == nullptr) line[0] = '\0';
+    pclose(probe);
+    return line;
+}
+
+TEST(Clock, HostClockHonoursFaketime) {
+    if (std::system("command -v faketime >/dev/null 2>&1") != 0) GTEST_SKIP() << "faketime is not installed";
+    struct Case {
+        const char* when;
+        const char* prefix;  // the clock runs on from the given time
+    };
+    const Case cases[] = {
+        {"1999-12-31 23:59:20", "1999-12-31 23:59:"},
+        {"2000-02-29 00:05:00", "2000-02-29 00:05:"},
+        {"2026-07-04 13:00:10", "2026-07-04 13:00:"},
+    };
+    for (const Case& c : cases) {
+        std::string printed = runUnderFaketime(c.when);
+        EXPECT_EQ(printed.rfind(c.prefix, 0), 0U) << c.when << " printed " << printed;
+    }
 }
 
 TEST(Clock, HundredthsAdvance) {
