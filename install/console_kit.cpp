@@ -50,6 +50,12 @@ int editLine(int limit, char* text, std::size_t size) {
     field.cursorTo(0);
     for (int i = 0; i < length; ++i) dos::consolePutDirect(text[i]);
     int cursor = length;
+    // A text that fills the field starts with the cursor on its last character, as
+    // after typing it, so the next character cannot land past the field.
+    if (cursor >= limit) {
+        cursor = limit - 1;
+        field.cursorTo(cursor);
+    }
 
     for (;;) {
         KeyCode key = waitKey();
