@@ -62,7 +62,9 @@ bool motionTracking = false;
 constexpr char reportingOn[] = "\x1b[?1000h\x1b[?1006h";
 constexpr char reportingOff[] = "\x1b[?1003l\x1b[?1006l\x1b[?1000l";
 constexpr char motionOn[] = "\x1b[?1003h";
-constexpr char motionOff[] = "\x1b[?1003l";
+// Terminals keep one tracking mode: turning any-motion off turns tracking off
+// altogether, so press and release reporting is asked for again.
+constexpr char motionOff[] = "\x1b[?1003l\x1b[?1000h";
 
 void send(const char* text) { terminalWrite(text, std::strlen(text)); }
 

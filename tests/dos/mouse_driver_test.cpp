@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "dos/mouse_driver.h"
@@ -14,6 +17,31 @@
 namespace {
 
 using dos::MouseRegisters;
+
+// Started with QUILD_MOUSE_PROBE set, the test program is a small full-screen user of
+// the driver in a real terminal: it starts the driver, then takes one command a line
+// (show, hide, leave, enter) and answers "ok COMMAND", until the input ends.
+[[maybe_unused]] const bool mouseProbe = [] {
+    if (std::getenv("QUILD_MOUSE_PROBE") == nullptr) return false;
+    dos::mouseStart();
+    MouseRegisters regs{};
+    dos::mouseInterrupt(regs);
+    std::printf("ready %d\n", static_cast<std::int16_t>(regs.ax));
+    std::fflush(stdout);
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin) != nullptr) {
+        line[std::strcspn(line, "\r\n")] = '\0';
+        regs = MouseRegisters{};
+        if (std::strcmp(line, "show") == 0) regs.ax = 1, dos::mouseInterrupt(regs);
+        if (std::strcmp(line, "hide") == 0) regs.ax = 2, dos::mouseInterrupt(regs);
+        if (std::strcmp(line, "leave") == 0) dos::terminalHandOver();
+        if (std::strcmp(line, "enter") == 0) dos::terminalTakeBack();
+        std::printf("ok %s\n", line);
+        std::fflush(stdout);
+    }
+    std::_Exit(0);
+    return true;
+}();
 
 constexpr int left = 0;
 constexpr int right = 1;
@@ -359,6 +387,8 @@ const std::string pressesOn = "\x1b[?1000h";
 const std::string sgrOn = "\x1b[?1006h";
 const std::string motionOn = "\x1b[?1003h";
 const std::string motionOff = "\x1b[?1003l";
+// Leaving any-motion tracking must not leave the terminal with no tracking at all.
+const std::string motionOffKeepingPresses = motionOff + pressesOn;
 const std::string sgrOff = "\x1b[?1006l";
 const std::string pressesOff = "\x1b[?1000l";
 
@@ -382,7 +412,7 @@ TEST(MouseReporting, FollowsThePointerAndTheTerminalsOwner) {
     call(1);
     EXPECT_EQ(terminal.take(), "") << "already shown: nothing to change";
     call(2);
-    EXPECT_EQ(terminal.take(), motionOff);
+    EXPECT_EQ(terminal.take(), motionOffKeepingPresses);
     call(2);
     call(1);
     EXPECT_EQ(terminal.take(), "") << "still hidden one level down";
@@ -406,10 +436,88 @@ TEST(MouseReporting, FollowsThePointerAndTheTerminalsOwner) {
     EXPECT_TRUE(contains(back, motionOn)) << "shown again, so motion again";
 
     call(2);
-    EXPECT_EQ(terminal.take(), motionOff);
+    EXPECT_EQ(terminal.take(), motionOffKeepingPresses);
     dos::terminalHandOver();
     terminal.take();
     dos::mouseForceDriver(false);
+}
+
+// A private tmux server with one 80 x 25 pane; it tells which mouse modes the program
+// in the pane has turned on, as the terminal itself understood them.
+class MousePane {
+public:
+    explicit MousePane(const std::string& environment) {
+        static int sessions = 0;
+        socket_ = "quildlow-mouse-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
+        char self[4096];
+        ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+        self[length > 0 ? length : 0] = '\0';
+        tmux("new-session -d -x 80 -y 25 \"env " + environment + " QUILD_MOUSE_PROBE=1 '" + self + "'\"");
+    }
+    ~MousePane() { tmux("kill-server"); }
+    MousePane(const MousePane&) = delete;
+    MousePane& operator=(const MousePane&) = delete;
+
+    bool waitFor(const std::string& text) {
+        for (int i = 0; i < 200; ++i) {
+            if (tmux("capture-pane -p").find(text) != std::string::npos) return true;
+            usleep(25000);
+        }
+        return false;
+    }
+    // Types a command and waits for its answer.
+    bool command(const std::string& line) {
+        tmux("send-keys -l '" + line + "'");
+        tmux("send-keys Enter");
+        return waitFor("ok " + line);
+    }
+    // Press and release, SGR coordinates, any motion: "1" or "0" each.
+    std::string modes() {
+        std::string text = tmux("display -p '#{mouse_standard_flag}#{mouse_sgr_flag}#{mouse_all_flag}'");
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        return text;
+    }
+
+private:
+    std::string tmux(const std::string& arguments) {
+        std::string line = "tmux -f /dev/null -L " + socket_ + " " + arguments + " 2>/dev/null";
+        std::string out;
+        FILE* pipe = popen(line.c_str(), "r");
+        if (pipe == nullptr) return out;
+        char buffer[1024];
+        std::size_t got = 0;
+        while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
+        pclose(pipe);
+        return out;
+    }
+    std::string socket_;
+};
+
+bool tmuxInstalled() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+TEST(MouseInATerminal, ReportingModesAsTheTerminalSeesThem) {
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    MousePane pane("-u DOS_MOUSE");
+    ASSERT_TRUE(pane.waitFor("ready -1")) << "a terminal in and out: a driver is present";
+    EXPECT_EQ(pane.modes(), "110") << "presses and releases in SGR form, no motion while hidden";
+    ASSERT_TRUE(pane.command("show"));
+    EXPECT_EQ(pane.modes(), "011") << "any motion while the pointer is shown";
+    ASSERT_TRUE(pane.command("hide"));
+    EXPECT_EQ(pane.modes(), "110") << "hidden again: presses still reported";
+    ASSERT_TRUE(pane.command("leave"));
+    EXPECT_EQ(pane.modes(), "000") << "the terminal handed over with no mouse mode left on";
+    ASSERT_TRUE(pane.command("show"));
+    EXPECT_EQ(pane.modes(), "000") << "showing while handed over changes nothing";
+    ASSERT_TRUE(pane.command("enter"));
+    EXPECT_EQ(pane.modes(), "011") << "taken back with the pointer shown";
+}
+
+TEST(MouseInATerminal, DosMouseOffMeansNoDriver) {
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    MousePane pane("DOS_MOUSE=off");
+    ASSERT_TRUE(pane.waitFor("ready 0"));
+    ASSERT_TRUE(pane.command("show"));
+    EXPECT_EQ(pane.modes(), "000");
 }
 
 }  // namespace
