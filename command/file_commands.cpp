@@ -123,7 +123,7 @@ int commandDir(const char* arguments, Session*) {
         char name[256];
         listingName(found.name, name, sizeof name);
         if ((found.attrib & dos::attrDirectory) != 0) {
-            sayf("%s    <DIR>\r\n", name);
+            sayf("%s <DIR>\r\n", name);
         } else {
             sayf("%s %9lu\r\n", name, static_cast<unsigned long>(found.size));
         }

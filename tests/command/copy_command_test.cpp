@@ -1,0 +1,223 @@
+// The internal COPY on temporary drives: names through the drive map, wildcards,
+// targets that are directories, files or patterns, overwriting, and DOS's reports.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "command/command_line.h"
+#include "command/copy_command.h"
+#include "dos/drives.h"
+#include "tests/command/command_fixture.h"
+
+namespace {
+
+using namespace command_testing;
+
+class Copy : public DrivesFixture {
+protected:
+    void SetUp() override {
+        DrivesFixture::SetUp();
+        writeFile(diskette / "RNDL.COM", binaryBytes('R'));
+        writeFile(diskette / "ONE.PDV", binaryBytes('1'));
+        writeFile(diskette / "TWO.PDV", binaryBytes('2'));
+        writeFile(diskette / "INFO.TXT", "notes\r\n");
+        writeFile(diskette / "NOTES", "no extension");
+    }
+
+    std::vector<std::string> quildFiles() {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(disk / "QUILD")) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(Copy, OneFileIntoADirectoryKeepsItsNameAndBytes) {
+    EXPECT_EQ(command::copyFiles("A:\\RNDL.COM", "C:\\QUILD"), 0);
+    EXPECT_EQ(output, "        1 file(s) copied\r\n");
+    EXPECT_EQ(readFile(disk / "QUILD/RNDL.COM"), binaryBytes('R'));
+}
+
+TEST_F(Copy, LargeFileCopiedByteForByte) {
+    std::string big;
+    for (int i = 0; i < 200000; ++i) {
+        big.push_back(static_cast<char>(i * 7 % 256));
+    }
+    writeFile(diskette / "BIG.DAT", big);
+    EXPECT_EQ(command::copyFiles("A:\\BIG.DAT", "C:\\QUILD\\"), 0);
+    EXPECT_EQ(readFile(disk / "QUILD/BIG.DAT"), big);
+}
+
+TEST_F(Copy, WildcardListsEachFileThenTheCount) {
+    EXPECT_EQ(command::copyFiles("A:\\*.PDV", "C:\\QUILD"), 0);
+    EXPECT_EQ(sortedLines(output),
+              (std::vector<std::string>{"        2 file(s) copied", "A:\\ONE.PDV", "A:\\TWO.PDV"}));
+    EXPECT_EQ(output.substr(output.size() - 26), "        2 file(s) copied\r\n");
+    EXPECT_EQ(quildFiles(), (std::vector<std::string>{"ONE.PDV", "TWO.PDV"}));
+    EXPECT_EQ(readFile(disk / "QUILD/TWO.PDV"), binaryBytes('2'));
+}
+
+TEST_F(Copy, ListingIsUpperCaseWhateverTheSourceWasTyped) {
+    writeFile(diskette / "three.pdv", "3");
+    EXPECT_EQ(command::copyFiles("a:\\*.pdv", "c:\\quild"), 0);
+    EXPECT_EQ(sortedLines(output), (std::vector<std::string>{"        3 file(s) copied", "A:\\ONE.PDV",
+                                                              "A:\\THREE.PDV", "A:\\TWO.PDV"}));
+    // the copy keeps the host name it had
+    EXPECT_EQ(readFile(disk / "QUILD/three.pdv"), "3");
+}
+
+TEST_F(Copy, StarDotStarTakesFilesWithoutExtensionButNotDirectoriesOrHidden) {
+    makeDirs(diskette / "SUB");
+    writeFile(diskette / "SUB/INNER.TXT", "inner");
+    writeFile(diskette / ".hidden", "hidden");
+    EXPECT_EQ(command::copyFiles("A:\\*.*", "C:\\QUILD"), 0);
+    EXPECT_EQ(quildFiles(), (std::vector<std::string>{"INFO.TXT", "NOTES", "ONE.PDV", "RNDL.COM", "TWO.PDV"}));
+    EXPECT_NE(output.find("        5 file(s) copied\r\n"), std::string::npos);
+}
+
+TEST_F(Copy, NameWithoutExtension) {
+    EXPECT_EQ(command::copyFiles("A:\\NOTES", "C:\\QUILD"), 0);
+    EXPECT_EQ(output, "        1 file(s) copied\r\n");
+    EXPECT_EQ(readFile(disk / "QUILD/NOTES"), "no extension");
+}
+
+TEST_F(Copy, HiddenFileNamedExactlyIsCopied) {
+    writeFile(diskette / ".hidden", "hidden");
+    EXPECT_EQ(command::copyFiles("A:\\.hidden", "C:\\QUILD"), 0);
+    EXPECT_EQ(readFile(disk / "QUILD/.hidden"), "hidden");
+}
+
+TEST_F(Copy, TargetFileNameGivesTheCopyItsName) {
+    EXPECT_EQ(command::copyFiles("A:\\RNDL.COM", "C:\\QUILD\\PHONE.COM"), 0);
+    EXPECT_EQ(output, "        1 file(s) copied\r\n");
+    EXPECT_EQ(quildFiles(), (std::vector<std::string>{"PHONE.COM"}));
+}
+
+TEST_F(Copy, OverwritesAnExistingFileOfOtherCaseUnderItsHostName) {
+    writeFile(disk / "QUILD/rndl.com", "old and longer than the new one, to see it truncated ................");
+    EXPECT_EQ(command::copyFiles("A:\\RNDL.COM", "C:\\QUILD"), 0);
+    EXPECT_EQ(quildFiles(), (std::vector<std::string>{"rndl.com"}));
+    EXPECT_EQ(readFile(disk / "QUILD/rndl.com"), binaryBytes('R'));
+}
+
+TEST_F(Copy, TargetDirectoryFoundWhateverItsCase) {
+    makeDirs(disk / "lower");
+    EXPECT_EQ(command::copyFiles("A:\\ONE.PDV", "C:\\LOWER"), 0);
+    EXPECT_EQ(readFile(disk / "lower/ONE.PDV"), binaryBytes('1'));
+}
+
+TEST_F(Copy, NoTargetMeansTheCurrentDirectory) {
+    ASSERT_EQ(dos::changeDir("C:\\QUILD"), 0);
+    EXPECT_EQ(command::copyFiles("A:\\RNDL.COM", nullptr), 0);
+    EXPECT_EQ(readFile(disk / "QUILD/RNDL.COM"), binaryBytes('R'));
+}
+
+TEST_F(Copy, DriveAloneAsTargetIsItsCurrentDirectory) {
+    ASSERT_EQ(dos::changeDir("C:\\QUILD"), 0);
+    dos::setDrive(0);
+    EXPECT_EQ(command::copyFiles("A:\\RNDL.COM", "C:"), 0);
+    EXPECT_EQ(readFile(disk / "QUILD/RNDL.COM"), binaryBytes('R'));
+}
+
+TEST_F(Copy, RootTarget) {
+    EXPECT_EQ(command::copyFiles("A:\\RNDL.COM", "C:\\"), 0);
+    EXPECT_EQ(readFile(disk / "RNDL.COM"), binaryBytes('R'));
+}
+
+TEST_F(Copy, DirectoryAsSourceCopiesItsFiles) {
+    makeDirs(diskette / "SUB");
+    writeFile(diskette / "SUB/INNER.TXT", "inner");
+    EXPECT_EQ(command::copyFiles("A:\\SUB", "C:\\QUILD"), 0);
+    EXPECT_EQ(output, "A:\\SUB\\INNER.TXT\r\n        1 file(s) copied\r\n");
+    EXPECT_EQ(readFile(disk / "QUILD/INNER.TXT"), "inner");
+}
+
+TEST_F(Copy, RenamePatternAsTarget) {
+    EXPECT_EQ(command::copyFiles("A:\\*.PDV", "C:\\QUILD\\*.BAK"), 0);
+    EXPECT_EQ(quildFiles(), (std::vector<std::string>{"ONE.BAK", "TWO.BAK"}));
+    EXPECT_EQ(readFile(disk / "QUILD/ONE.BAK"), binaryBytes('1'));
+}
+
+TEST_F(Copy, SeveralFilesIntoOneFileAreJoined) {
+    EXPECT_EQ(command::copyFiles("A:\\*.PDV", "C:\\QUILD\\ALL.PDV"), 0);
+    EXPECT_EQ(output.substr(output.size() - 26), "        1 file(s) copied\r\n");
+    std::string joined = readFile(disk / "QUILD/ALL.PDV");
+    EXPECT_TRUE(joined == binaryBytes('1') + binaryBytes('2') || joined == binaryBytes('2') + binaryBytes('1'));
+}
+
+TEST_F(Copy, JoiningIntoOneOfTheSourcesIsRefusedAndLosesNothing) {
+    EXPECT_EQ(command::copyFiles("A:\\*.PDV", "A:\\ONE.PDV"), 1);
+    EXPECT_EQ(output, "File cannot be copied onto itself\r\n        0 file(s) copied\r\n");
+    EXPECT_EQ(readFile(diskette / "ONE.PDV"), binaryBytes('1'));
+}
+
+struct MissingCase {
+    const char* source;
+    const char* report;
+};
+
+TEST_F(Copy, SourceThatMatchesNothing) {
+    const MissingCase cases[] = {
+        {"A:\\NONE.COM", "File not found - A:\\NONE.COM\r\n        0 file(s) copied\r\n"},
+        {"A:\\*.XYZ", "File not found - A:\\*.XYZ\r\n        0 file(s) copied\r\n"},
+        {"a:\\nodir\\x.com", "File not found - a:\\nodir\\x.com\r\n        0 file(s) copied\r\n"},
+    };
+    for (const MissingCase& c : cases) {
+        output.clear();
+        EXPECT_EQ(command::copyFiles(c.source, "C:\\QUILD"), 1) << c.source;
+        EXPECT_EQ(output, c.report);
+    }
+    EXPECT_TRUE(quildFiles().empty());
+}
+
+TEST_F(Copy, FileOntoItself) {
+    writeFile(disk / "QUILD/RNDL.COM", "installed");
+    const char* targets[] = {"C:\\QUILD", "C:\\quild\\rndl.com", "C:\\QUILD\\"};
+    for (const char* target : targets) {
+        output.clear();
+        EXPECT_EQ(command::copyFiles("C:\\QUILD\\RNDL.COM", target), 1) << target;
+        EXPECT_EQ(output, "File cannot be copied onto itself\r\n        0 file(s) copied\r\n") << target;
+        EXPECT_EQ(readFile(disk / "QUILD/RNDL.COM"), "installed");
+    }
+}
+
+TEST_F(Copy, TargetThatCannotBeCreated) {
+    EXPECT_EQ(command::copyFiles("A:\\RNDL.COM", "C:\\NODIR\\RNDL.COM"), 1);
+    EXPECT_EQ(output, "File creation error - C:\\NODIR\\RNDL.COM\r\n        0 file(s) copied\r\n");
+}
+
+TEST_F(Copy, DriveThatIsNotMapped) {
+    EXPECT_EQ(command::copyFiles("Q:\\RNDL.COM", "C:\\QUILD"), 1);
+    EXPECT_EQ(take(), "Invalid drive specification\r\n");
+    EXPECT_EQ(command::copyFiles("A:\\RNDL.COM", "Q:\\"), 1);
+    EXPECT_EQ(take(), "Invalid drive specification\r\n");
+}
+
+struct ArgumentsCase {
+    const char* arguments;
+    int status;
+    const char* report;
+};
+
+TEST_F(Copy, CommandArguments) {
+    const ArgumentsCase cases[] = {
+        {"", 1, "Required parameter missing\r\n"},
+        {"/Y", 1, "Required parameter missing\r\n"},
+        {"A:\\RNDL.COM C:\\QUILD C:\\", 1, "Too many parameters\r\n"},
+        {"/B A:\\RNDL.COM /V C:\\QUILD /Y", 0, "        1 file(s) copied\r\n"},
+        {"A:\\RNDL.COM             C:\\QUILD", 0, "        1 file(s) copied\r\n"},
+    };
+    for (const ArgumentsCase& c : cases) {
+        output.clear();
+        command::Arguments words{};
+        command::splitArguments(c.arguments, &words);
+        EXPECT_EQ(command::runCopy(words), c.status) << c.arguments;
+        EXPECT_EQ(output, c.report) << c.arguments;
+    }
+}
+
+}  // namespace

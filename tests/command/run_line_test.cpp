@@ -1,0 +1,276 @@
+// Lines run as the prompt runs them: internal commands, drive changes, program files
+// found in the current directory and along PATH, batch files, and unknown names.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "command/batch.h"
+#include "command/environment.h"
+#include "command/program_search.h"
+#include "command/run_line.h"
+#include "dos/drives.h"
+#include "tests/command/command_fixture.h"
+
+namespace {
+
+using namespace command_testing;
+
+class RunLine : public DrivesFixture {
+protected:
+    command::Session session{};
+
+    void TearDown() override {
+        command::setEnvironment("PATH=");
+        DrivesFixture::TearDown();
+    }
+
+    int run(const char* line) { return command::runLine(line, &session); }
+};
+
+TEST_F(RunLine, UnknownCommand) {
+    const char* lines[] = {"FROBNICATE", "frobnicate /x", "NOSUCH.EXE", "*.COM", "C:\\QUILD\\NONE"};
+    for (const char* line : lines) {
+        output.clear();
+        EXPECT_EQ(run(line), 1) << line;
+        EXPECT_EQ(output, "Bad command or file name\r\n") << line;
+    }
+}
+
+TEST_F(RunLine, NothingReachesAHostShell) {
+    const char* lines[] = {"touch PWNED", "$(touch PWNED)", "`touch PWNED`", "x;touch PWNED", "x|touch PWNED"};
+    for (const char* line : lines) {
+        output.clear();
+        EXPECT_EQ(run(line), 1) << line;
+        EXPECT_EQ(output, "Bad command or file name\r\n") << line;
+    }
+    EXPECT_FALSE(fileExists(disk / "PWNED"));
+    EXPECT_FALSE(fileExists("PWNED"));
+}
+
+TEST_F(RunLine, BlankLineDoesNothing) {
+    EXPECT_EQ(run("   \t"), 0);
+    EXPECT_EQ(output, "");
+}
+
+TEST_F(RunLine, CommandNamesInAnyCase) {
+    writeFile(diskette / "ONE.PDV", "1");
+    EXPECT_EQ(run("CoPy\tA:\\ONE.PDV C:\\QUILD"), 0);
+    EXPECT_EQ(readFile(disk / "QUILD/ONE.PDV"), "1");
+    output.clear();
+    EXPECT_EQ(run("eChO hello"), 0);
+    EXPECT_EQ(output, "hello\r\n");
+}
+
+TEST_F(RunLine, ChangeDirectoryAndShowIt) {
+    EXPECT_EQ(run("cd"), 0);
+    EXPECT_EQ(take(), "C:\\\r\n");
+    EXPECT_EQ(run("CD \\quild"), 0);
+    EXPECT_EQ(run("CD"), 0);
+    EXPECT_EQ(take(), "C:\\QUILD\r\n");
+    EXPECT_EQ(run("cd.."), 0);
+    EXPECT_EQ(run("chdir"), 0);
+    EXPECT_EQ(take(), "C:\\\r\n");
+    EXPECT_EQ(run("CD QUILD"), 0);
+    EXPECT_EQ(run("CD\\"), 0);
+    EXPECT_EQ(run("CD"), 0);
+    EXPECT_EQ(take(), "C:\\\r\n");
+}
+
+TEST_F(RunLine, ChangeDirectoryFailures) {
+    EXPECT_EQ(run("CD \\NOWHERE"), 1);
+    EXPECT_EQ(take(), "Invalid directory\r\n");
+    EXPECT_EQ(run("CD Q:\\"), 1);
+    EXPECT_EQ(take(), "Invalid drive specification\r\n");
+    EXPECT_EQ(run("CD"), 0);
+    EXPECT_EQ(take(), "C:\\\r\n");
+}
+
+TEST_F(RunLine, OtherDrivesDirectoryShownAndKept) {
+    makeDirs(diskette / "SUB");
+    EXPECT_EQ(run("CD A:\\SUB"), 0);
+    EXPECT_EQ(run("CD A:"), 0);
+    EXPECT_EQ(take(), "A:\\SUB\r\n");
+    EXPECT_EQ(run("CD"), 0);
+    EXPECT_EQ(take(), "C:\\\r\n");
+}
+
+TEST_F(RunLine, DriveChange) {
+    EXPECT_EQ(run("a:"), 0);
+    EXPECT_EQ(dos::getDrive(), 0);
+    EXPECT_EQ(run("Q:"), 1);
+    EXPECT_EQ(take(), "Invalid drive specification\r\n");
+    EXPECT_EQ(dos::getDrive(), 0);
+    EXPECT_EQ(run("C:"), 0);
+    EXPECT_EQ(dos::getDrive(), 2);
+}
+
+TEST_F(RunLine, Echo) {
+    struct EchoCase {
+        const char* line;
+        const char* report;
+    };
+    const EchoCase cases[] = {
+        {"ECHO", "ECHO is on\r\n"},     {"ECHO Hello,  world", "Hello,  world\r\n"},
+        {"ECHO.", "\r\n"},              {"ECHO off", ""},
+        {"ECHO", "ECHO is off\r\n"},    {"ECHO ON", ""},
+        {"ECHO", "ECHO is on\r\n"},     {"echo a>b", "a>b\r\n"},
+    };
+    for (const EchoCase& c : cases) {
+        output.clear();
+        EXPECT_EQ(run(c.line), 0) << c.line;
+        EXPECT_EQ(output, c.report) << c.line;
+    }
+}
+
+TEST_F(RunLine, MakeDirectory) {
+    EXPECT_EQ(run("MD C:\\NEW"), 0);
+    EXPECT_TRUE(fileExists(disk / "NEW"));
+    EXPECT_EQ(run("mkdir \\NEW"), 1);
+    EXPECT_EQ(take(), "Unable to create directory\r\n");
+    EXPECT_EQ(run("MD"), 1);
+    EXPECT_EQ(take(), "Required parameter missing\r\n");
+}
+
+TEST_F(RunLine, TypeShowsBytesUpToTheEndMark) {
+    std::string text = "line one\r\nline two\r\n";
+    writeFile(disk / "QUILD/README.TXT", text + "\x1a" + "after the mark");
+    EXPECT_EQ(run("TYPE C:\\QUILD\\readme.txt"), 0);
+    EXPECT_EQ(take(), text);
+    EXPECT_EQ(run("TYPE C:\\QUILD\\NONE.TXT"), 1);
+    EXPECT_EQ(take(), "File not found - C:\\QUILD\\NONE.TXT\r\n");
+}
+
+TEST_F(RunLine, DeleteAndRename) {
+    writeFile(disk / "QUILD/ONE.PDV", "1");
+    writeFile(disk / "QUILD/TWO.PDV", "2");
+    writeFile(disk / "QUILD/KEEP.TXT", "k");
+    EXPECT_EQ(run("REN C:\\QUILD\\*.PDV *.BAK"), 0);
+    EXPECT_EQ(readFile(disk / "QUILD/ONE.BAK"), "1");
+    EXPECT_FALSE(fileExists(disk / "QUILD/ONE.PDV"));
+    EXPECT_EQ(run("REN C:\\QUILD\\ONE.BAK TWO.BAK"), 1);
+    EXPECT_EQ(take(), "Duplicate file name or file not found\r\n");
+    EXPECT_EQ(readFile(disk / "QUILD/TWO.BAK"), "2");
+    EXPECT_EQ(run("DEL C:\\QUILD\\*.BAK"), 0);
+    EXPECT_FALSE(fileExists(disk / "QUILD/ONE.BAK"));
+    EXPECT_FALSE(fileExists(disk / "QUILD/TWO.BAK"));
+    EXPECT_TRUE(fileExists(disk / "QUILD/KEEP.TXT"));
+    EXPECT_EQ(run("ERASE C:\\QUILD\\NONE.TXT"), 1);
+    EXPECT_EQ(take(), "File not found\r\n");
+}
+
+TEST_F(RunLine, DirectoryListing) {
+    writeFile(disk / "QUILD/RNDL.COM", std::string(1234, 'x'));
+    makeDirs(disk / "QUILD/DATA");
+    EXPECT_EQ(run("DIR C:\\QUILD"), 0);
+    EXPECT_NE(output.find(" Directory of C:\\QUILD\r\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("RNDL     COM      1234\r\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("DATA         <DIR>\r\n"), std::string::npos) << output;
+    EXPECT_NE(output.find(" file(s)  "), std::string::npos) << output;
+    EXPECT_NE(output.find(" bytes free\r\n"), std::string::npos) << output;
+    output.clear();
+    EXPECT_EQ(run("DIR C:\\QUILD\\*.XYZ"), 1);
+    EXPECT_NE(output.find("File not found\r\n"), std::string::npos) << output;
+}
+
+TEST_F(RunLine, SetShowsWhatItWasGiven) {
+    EXPECT_EQ(run("SET QUILDTEST=one two"), 0);
+    EXPECT_STREQ(command::environmentValue("QUILDTEST"), "one two");
+    EXPECT_EQ(run("SET"), 0);
+    EXPECT_NE(output.find("QUILDTEST=one two\r\n"), std::string::npos);
+    EXPECT_EQ(run("SET QUILDTEST="), 0);
+    EXPECT_EQ(command::environmentValue("QUILDTEST"), nullptr);
+    EXPECT_EQ(run("SET NOEQUALS"), 1);
+}
+
+TEST_F(RunLine, ExitEndsTheSession) {
+    EXPECT_EQ(run("EXIT"), 0);
+    EXPECT_TRUE(session.exitRequested);
+}
+
+class ProgramSearch : public RunLine {};
+
+TEST_F(ProgramSearch, ExtensionsTriedInDosOrder) {
+    makeDirs(diskette / "TOOLS");
+    writeFile(diskette / "TOOLS/PROBE.EXE", "e");
+    writeFile(diskette / "TOOLS/PROBE.BAT", "b");
+    char found[512];
+    ASSERT_TRUE(command::findProgram("A:\\TOOLS\\PROBE", found, sizeof found));
+    EXPECT_STREQ(found, "A:\\TOOLS\\PROBE.EXE");
+    writeFile(diskette / "TOOLS/probe.com", "c");
+    ASSERT_TRUE(command::findProgram("a:\\tools\\probe", found, sizeof found));
+    EXPECT_STREQ(found, "a:\\tools\\probe.com");
+    writeFile(diskette / "TOOLS/PROBE", "bare");
+    ASSERT_TRUE(command::findProgram("A:\\TOOLS\\PROBE", found, sizeof found));
+    EXPECT_STREQ(found, "A:\\TOOLS\\PROBE");
+    ASSERT_TRUE(command::findProgram("A:\\TOOLS\\PROBE.BAT", found, sizeof found));
+    EXPECT_STREQ(found, "A:\\TOOLS\\PROBE.BAT");
+    EXPECT_FALSE(command::findProgram("A:\\TOOLS\\PROBE.TXT", found, sizeof found));
+}
+
+TEST_F(ProgramSearch, CurrentDirectoryThenPathInOrder) {
+    makeDirs(diskette / "FIRST");
+    makeDirs(diskette / "SECOND");
+    writeFile(diskette / "SECOND/TOOL.COM", "2");
+    writeFile(disk / "QUILD/OTHER.COM", "o");
+    char found[512];
+    EXPECT_FALSE(command::findProgram("TOOL", found, sizeof found));
+    ASSERT_TRUE(command::setEnvironment("PATH=A:\\FIRST;;A:\\SECOND"));
+    ASSERT_TRUE(command::findProgram("TOOL", found, sizeof found));
+    EXPECT_STREQ(found, "A:\\SECOND\\TOOL.COM");
+    writeFile(diskette / "FIRST/TOOL.EXE", "1");
+    ASSERT_TRUE(command::findProgram("tool", found, sizeof found));
+    EXPECT_STREQ(found, "A:\\FIRST\\TOOL.EXE");
+    writeFile(disk / "TOOL.BAT", "here");
+    ASSERT_TRUE(command::findProgram("TOOL", found, sizeof found));
+    EXPECT_STREQ(found, "TOOL.BAT");
+    // a name with a directory is looked for there only
+    EXPECT_FALSE(command::findProgram("C:\\QUILD\\TOOL", found, sizeof found));
+}
+
+TEST_F(ProgramSearch, DirectoryIsNotAProgram) {
+    makeDirs(disk / "PROBE");
+    char found[512];
+    EXPECT_FALSE(command::findProgram("PROBE", found, sizeof found));
+}
+
+TEST_F(ProgramSearch, HostDirectoriesOnPathAreNotSearched) {
+    makeDirs(disk / "hostbin");
+    writeFile(disk / "hostbin/TOOL", "t");
+    std::string path = "PATH=" + disk.path() + "/hostbin";
+    ASSERT_TRUE(command::setEnvironment(path.c_str()));
+    char found[512];
+    EXPECT_FALSE(command::findProgram("TOOL", found, sizeof found));
+}
+
+TEST_F(RunLine, BatchFileRunsItsLinesWithItsWords) {
+    writeFile(disk / "QUILD/GREET.BAT", "@ECHO OFF\r\nECHO hello %1 and %2%%\r\nCD \\QUILD\r\nECHO done %0\r\n");
+    EXPECT_EQ(run("C:\\QUILD\\GREET ann bob"), 0);
+    EXPECT_EQ(output, "hello ann and bob%\r\ndone C:\\QUILD\\GREET\r\n");
+    EXPECT_EQ(dos::currentDosDir(2), "C:\\QUILD");
+    // the batch file's ECHO OFF ends with it
+    EXPECT_TRUE(session.echoOn);
+}
+
+TEST_F(RunLine, BatchFileEchoesItsLinesWithThePrompt) {
+    writeFile(disk / "QUILD/TWO.BAT", "ECHO one\r\n@ECHO two\r\n");
+    EXPECT_EQ(run("C:\\QUILD\\TWO.BAT"), 0);
+    EXPECT_EQ(output, "\r\nC:\\>ECHO one\r\none\r\ntwo\r\n");
+}
+
+TEST_F(RunLine, BatchFileThatStartsItselfStops) {
+    writeFile(disk / "LOOP.BAT", "@LOOP\r\n");
+    EXPECT_EQ(run("LOOP"), 1);
+    EXPECT_NE(output.find("Batch files nested too deeply\r\n"), std::string::npos);
+}
+
+TEST(ExpandBatchLine, WordsByNumber) {
+    const char* words[] = {"ASKIT", "SMITH"};
+    char out[64];
+    command::expandBatchLine("GLIMPSER %1 %2 100%% %9", words, 2, out, sizeof out);
+    EXPECT_STREQ(out, "GLIMPSER SMITH  100% ");
+    char small[8];
+    command::expandBatchLine("%0 %0 %0", words, 2, small, sizeof small);
+    EXPECT_STREQ(small, "ASKIT A");
+}
+
+}  // namespace
