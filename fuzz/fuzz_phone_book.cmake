@@ -1,0 +1,1 @@
+quild_fuzzer(fuzz_phone_book finder_lib)

@@ -1,0 +1,173 @@
+// The match test and the scan over a data file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "finder/phone_book.h"
+#include "finder/search.h"
+#include "tests/finder/finder_fixture.h"
+
+using finder_test::DataFile;
+using finder_test::defaultEntry;
+
+namespace {
+
+EntryRecord namedRecord(const std::string& last, const std::string& first) {
+    EntryRecord entry{};
+    std::snprintf(entry.text + 0, 38, "%s", last.c_str());
+    std::snprintf(entry.text + 38, 23, "%s", first.c_str());
+    return entry;
+}
+
+TEST(Matcher, EachNameFieldIsTestedByItselfLetterCaseAside) {
+    useDefaultLayout();
+    const struct {
+        const char* last;
+        const char* first;
+        const char* search;  // as the scan gets it: upper-cased
+        bool matches;
+    } cases[] = {
+        {"Smith", "Ann", "SMITH", true},
+        {"smith", "Ann", "SMITH", true},
+        {"Goldsmith", "Ann", "SMITH", true},
+        {"Jones", "Smithy", "SMITH", true},
+        {"Jones", "Ann", "SMITH", false},
+        {"Smith", "Ann", "SMITHANN", false},   // runs from one field into the next
+        {"Smith", "Ann", "SMITH, ANN", false},  // holds the separator
+        {"Smith", "Ann", "", true},
+        {"", "", "", true},
+        {"", "", "A", false},
+        {"St. John", "Ann", "ST. J", true},
+        {"O'Brien", "Ann", "O'B", true},
+        {"{brace}", "Ann", "[BRACE]", false},  // only a to z are upper-cased
+        {"`tick", "Ann", "@TICK", false},
+        {"M\x81ller", "Ann", "M\x81LLER", true},  // bytes of 128 and more as they are
+        {"m\x81ller", "Ann", "M\x9aLLER", false},
+        {"Smith", "Ann", "SMITHS", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.last) + " / " + c.first + " / " + c.search);
+        EXPECT_EQ(entryMatches(namedRecord(c.last, c.first), c.search), c.matches);
+    }
+}
+
+TEST(Matcher, NegativeSecondaryOffsetMatchesOnThePrimaryFieldAlone) {
+    useDefaultLayout();
+    layoutInForce.name.secondaryOffset = -1;
+    EXPECT_FALSE(entryMatches(namedRecord("Jones", "Smith"), "SMITH"));
+    EXPECT_TRUE(entryMatches(namedRecord("Smith", "Jones"), "SMITH"));
+}
+
+TEST(Matcher, FieldIsTestedOnItsFirst79CharactersOnly) {
+    EntryRecord entry;
+    std::memset(entry.text, 'a', sizeof entry.text);
+    entry.text[100] = '\0';
+    std::memcpy(entry.text + 78, "XY", 2);
+    EXPECT_TRUE(fieldHolds(entry, 0, "AX"));
+    EXPECT_FALSE(fieldHolds(entry, 0, "XY"));
+    EXPECT_TRUE(fieldHolds(entry, 22, "XY"));
+    // No NUL before the record's end: the test stops there.
+    std::memset(entry.text, 'b', sizeof entry.text);
+    EXPECT_TRUE(fieldHolds(entry, 270, "BBBBB"));
+    EXPECT_FALSE(fieldHolds(entry, 270, "BBBBBB"));
+}
+
+TEST(Matcher, UpperCasingTouchesOnlyAsciiLetters) {
+    char text[] = "smith{}`@[]z\x81\xe9 a";
+    upperCaseAscii(text);
+    EXPECT_STREQ(text, "SMITH{}`@[]Z\x81\xe9 A");
+}
+
+struct Scan : public ::testing::Test {
+    static void record(const EntryRecord& entry, int index) {
+        sinkCalls.push_back({index, std::string(entry.text)});
+    }
+    void SetUp() override {
+        sinkCalls.clear();
+        ASSERT_TRUE(allocateMatchTable(&table));
+    }
+    void TearDown() override {
+        for (EntryRecord* slot : table.slots) delete slot;
+    }
+    // n entries named Name1..Name<n>, those listed in matching named Smith<i>.
+    static std::string book(int n, const std::vector<int>& matching) {
+        std::string bytes;
+        for (int i = 1; i <= n; ++i) {
+            bool match = std::find(matching.begin(), matching.end(), i) != matching.end();
+            bytes += defaultEntry((match ? "Smith" : "Name") + std::to_string(i), "Ann");
+        }
+        return bytes;
+    }
+    static inline std::vector<std::pair<int, std::string>> sinkCalls;
+    MatchTable table{};
+};
+
+TEST_F(Scan, MatchesGoToTheSinkAndTheTableInFileOrder) {
+    DataFile file(book(6, {2, 5}));
+    ASSERT_EQ(readDescriptor(file.get()), 0);
+    EXPECT_EQ(scanEntries(file.release(), &table, "SMITH", record), 2);
+    ASSERT_EQ(sinkCalls.size(), 2u);
+    EXPECT_EQ(sinkCalls[0], std::make_pair(0, std::string("Smith2")));
+    EXPECT_EQ(sinkCalls[1], std::make_pair(1, std::string("Smith5")));
+    EXPECT_STREQ(table.slots[0]->text, "Smith2");
+    EXPECT_STREQ(table.slots[1]->text, "Smith5");
+}
+
+TEST_F(Scan, NoMatchIsItsOwnResult) {
+    DataFile file(book(3, {}));
+    ASSERT_EQ(readDescriptor(file.get()), 0);
+    EXPECT_EQ(scanEntries(file.release(), &table, "SMITH", record), SCAN_NO_MATCH);
+    EXPECT_TRUE(sinkCalls.empty());
+}
+
+TEST_F(Scan, EmptyFileHasNoMatchEvenForTheEmptyText) {
+    DataFile file("\r\n");
+    ASSERT_EQ(readDescriptor(file.get()), 0);
+    EXPECT_EQ(scanEntries(file.release(), &table, "", record), SCAN_NO_MATCH);
+}
+
+TEST_F(Scan, NinetyFiveMatchesAreHeldANinetySixthEndsTheScan) {
+    std::vector<int> all95, last96;
+    for (int i = 1; i <= 95; ++i) all95.push_back(i);
+    for (int i = 6; i <= 101; ++i) last96.push_back(i);
+    {
+        DataFile file(book(100, all95));
+        ASSERT_EQ(readDescriptor(file.get()), 0);
+        EXPECT_EQ(scanEntries(file.release(), &table, "SMITH", record), 95);
+        EXPECT_EQ(sinkCalls.size(), 95u);
+        EXPECT_STREQ(table.slots[94]->text, "Smith95");
+    }
+    sinkCalls.clear();
+    {
+        // The 96th match is the file's last entry; it still reaches the sink.
+        DataFile file(book(101, last96));
+        ASSERT_EQ(readDescriptor(file.get()), 0);
+        EXPECT_EQ(scanEntries(file.get(), &table, "SMITH", record), SCAN_TOO_MANY);
+        ASSERT_EQ(sinkCalls.size(), 96u);
+        EXPECT_EQ(sinkCalls.back(), std::make_pair(95, std::string("Smith101")));
+    }
+}
+
+TEST_F(Scan, EmptyTextMatchesEveryEntry) {
+    {
+        DataFile file(book(5, {}));
+        ASSERT_EQ(readDescriptor(file.get()), 0);
+        EXPECT_EQ(scanEntries(file.release(), &table, "", record), 5);
+    }
+    {
+        DataFile file(book(96, {}));
+        ASSERT_EQ(readDescriptor(file.get()), 0);
+        EXPECT_EQ(scanEntries(file.get(), &table, "", record), SCAN_TOO_MANY);
+    }
+}
+
+TEST_F(Scan, CutOffLastEntryIsIgnored) {
+    DataFile file(book(2, {1, 2}) + "Smith3\r\nAnn\r\n");
+    ASSERT_EQ(readDescriptor(file.get()), 0);
+    EXPECT_EQ(scanEntries(file.release(), &table, "SMITH", record), 2);
+}
+
+}  // namespace
