@@ -15,3 +15,12 @@ void setBreakHandler(BreakHandler handler);
 void checkBreak();
 
 }  // namespace dos
+
+// Internal to the DOS layer.
+namespace dos {
+
+// Marks a break as pending; safe to call from a signal handler.
+void raiseBreak();
+bool breakPending();
+
+}  // namespace dos

@@ -7,6 +7,8 @@
 // their CP437 code.
 #pragma once
 
+#include "dos/startup.h"
+
 namespace dos {
 
 // True when a key is waiting; never blocks. Shows the screen first (a full-screen
@@ -27,5 +29,13 @@ bool waitForInput(int timeoutMs);
 // Test hook: keys come from these bytes instead of standard input, in pipe form
 // (NUL + scan code for extended keys); after them, the end of input.
 void useScriptedKeys(const char* bytes, int count);
+
+// Internal to the DOS layer: how the program takes its keys (startDos calls it; a
+// test may, with scripted keys). Reads nothing yet.
+void keyboardSetup(const StartOptions& options);
+
+// Looks ahead for a Ctrl-C that the program treats as a break and, when it is the
+// next key, takes it and marks the break pending. Never waits.
+void keyboardNoticeBreak();
 
 }  // namespace dos

@@ -45,3 +45,36 @@ bool terminalResized();
 const char* terminfoString(const char* name);
 
 }  // namespace dos
+
+// Internal to the DOS layer: signals, waking the input wait, suspend.
+namespace dos {
+
+// Installs the handlers that give the terminal back on every signal that ends the
+// program, stop and resume around Ctrl-Z, and note a resize. With ctrlCIsBreak,
+// SIGINT becomes a pending control-break instead of ending the program.
+void terminalInstallSignals(bool ctrlCIsBreak);
+
+// A descriptor that becomes readable when a signal wants the input wait to wake up
+// (resize, resume, break); -1 before the handlers are installed.
+int terminalWakeFd();
+void terminalDrainWake();
+
+// True once after the program was resumed from a stop: the screen needs a full redraw.
+bool terminalTakeResumed();
+
+// Ctrl-Z typed while the keyboard is raw: gives the terminal back, stops, and takes
+// it again when resumed.
+void terminalSuspend();
+
+// A terminfo string with its parameters filled in, into out; false when the
+// capability is unknown or does not fit.
+bool terminfoParam(const char* name, int first, int second, char* out, std::size_t size);
+
+// The program is on its way out (exitProgram, atexit): a lost terminal from here on
+// ends it at once instead of through exit() again.
+void terminalMarkExiting();
+
+// A terminfo number ("colors"), or -1 when unknown.
+int terminfoNumber(const char* name);
+
+}  // namespace dos

@@ -1,0 +1,191 @@
+// The console of INSTALL and COMMAND: standard output as written, one write per call
+// so that a child's output lands after everything written before it started.
+//
+// The cursor is tracked from what was written. A terminal moves its cursor the same
+// way, including the pending wrap after the last column, so the screen operations can
+// move it relatively from where the tracking says it is.
+
+#include "dos/console.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "dos/breaks.h"
+#include "dos/codepage.h"
+#include "dos/terminal.h"
+
+namespace dos {
+
+namespace {
+
+constexpr int consoleColumns = 80;
+constexpr int consoleRows = 25;
+
+struct Cursor {
+    int column = 1;
+    int row = 1;
+    bool pendingWrap = false;  // the last column was written; the next character wraps
+};
+
+Cursor cursor;
+
+void newLine() {
+    if (cursor.row < consoleRows) ++cursor.row;  // at the bottom the screen scrolls
+}
+
+void track(unsigned char c) {
+    switch (c) {
+    case '\r':
+        cursor.column = 1;
+        cursor.pendingWrap = false;
+        return;
+    case '\n':
+        newLine();
+        return;
+    case '\b':
+        if (cursor.pendingWrap)
+            cursor.pendingWrap = false;
+        else if (cursor.column > 1)
+            --cursor.column;
+        return;
+    case '\t':
+        if (cursor.pendingWrap) return;
+        cursor.column = ((cursor.column - 1) / 8 + 1) * 8 + 1;
+        if (cursor.column > consoleColumns) cursor.column = consoleColumns;
+        return;
+    default:
+        break;
+    }
+    if (c < 0x20 || c == 0x7F) return;  // BEL and the other controls do not move it
+    if (cursor.pendingWrap) {
+        cursor.pendingWrap = false;
+        cursor.column = 1;
+        newLine();
+    }
+    if (cursor.column < consoleColumns)
+        ++cursor.column;
+    else
+        cursor.pendingWrap = true;
+}
+
+void sendCapability(const char* name) {
+    const char* value = terminfoString(name);
+    if (value) terminalWrite(value, std::strlen(value));
+}
+
+bool sendParam(const char* name, int value) {
+    char buf[64];
+    if (!terminfoParam(name, value, 0, buf, sizeof buf)) return false;
+    terminalWrite(buf, std::strlen(buf));
+    return true;
+}
+
+// count steps with "cuf"-style parameters, or the one-step form repeated.
+void moveBy(const char* many, const char* one, int count) {
+    if (count <= 0) return;
+    if (sendParam(many, count)) return;
+    for (int i = 0; i < count; ++i) sendCapability(one);
+}
+
+// PC colour order (blue 1, green 2, cyan 3, red 4, ...) to the terminal's ANSI order.
+constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+}  // namespace
+
+void consoleWriteBytes(const char* bytes, int count) {
+    checkBreak();
+    if (!bytes || count <= 0) return;
+    terminalWrite(bytes, static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) track(static_cast<unsigned char>(bytes[i]));
+}
+
+void consoleWrite(const char* text) {
+    if (!text) {
+        checkBreak();
+        return;
+    }
+    consoleWriteBytes(text, static_cast<int>(std::strlen(text)));
+}
+
+void consolePrintf(const char* format, ...) {
+    char buf[1024];
+    va_list args;
+    va_start(args, format);
+    int length = std::vsnprintf(buf, sizeof buf, format, args);
+    va_end(args);
+    if (length < 0) {
+        checkBreak();
+        return;
+    }
+    if (static_cast<std::size_t>(length) < sizeof buf) {
+        consoleWriteBytes(buf, length);
+        return;
+    }
+    std::vector<char> big(static_cast<std::size_t>(length) + 1);
+    va_start(args, format);
+    std::vsnprintf(big.data(), big.size(), format, args);
+    va_end(args);
+    consoleWriteBytes(big.data(), length);
+}
+
+void consoleTextColor(int colour) {
+    if (!outputIsTerminal()) return;
+    colour &= 15;
+    sendCapability("sgr0");
+    int ansi = ansiColour[colour & 7];
+    bool bright = colour >= 8;
+    if (bright && terminfoNumber("colors") >= 16) {
+        sendParam("setaf", ansi + 8);
+        return;
+    }
+    if (bright) sendCapability("bold");
+    sendParam("setaf", ansi);
+}
+
+void consoleClearScreen() {
+    if (outputIsTerminal()) sendCapability("clear");
+    cursor = Cursor{};
+}
+
+int consoleWhereX() { return cursor.pendingWrap ? 1 : cursor.column; }
+
+int consoleWhereY() {
+    if (cursor.pendingWrap && cursor.row < consoleRows) return cursor.row + 1;
+    return cursor.row;
+}
+
+void consoleGotoXY(int column, int row) {
+    if (column < 1 || column > consoleColumns || row < 1 || row > consoleRows) return;
+    if (outputIsTerminal()) {
+        // The terminal's cursor: still on the last column while a wrap is pending.
+        int fromColumn = cursor.column;
+        int fromRow = cursor.row;
+        if (column > fromColumn) moveBy("cuf", "cuf1", column - fromColumn);
+        if (column < fromColumn) moveBy("cub", "cub1", fromColumn - column);
+        if (row > fromRow) moveBy("cud", "cud1", row - fromRow);
+        if (row < fromRow) moveBy("cuu", "cuu1", fromRow - row);
+    }
+    cursor.column = column;
+    cursor.row = row;
+    cursor.pendingWrap = false;
+}
+
+void consolePutDirect(char c) {
+    if (outputIsTerminal()) {
+        unsigned char byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            terminalWrite(&c, 1);
+        } else {
+            // what the PC screen shows for the byte, not what a terminal would do with it
+            char utf8[4];
+            int length = encodeUtf8(cp437ToUnicode(byte), utf8);
+            terminalWrite(utf8, static_cast<std::size_t>(length));
+        }
+    }
+    unsigned char shown = static_cast<unsigned char>(c);
+    track(shown < 0x20 || shown == 0x7F ? ' ' : shown);
+}
+
+}  // namespace dos

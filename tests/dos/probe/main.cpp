@@ -1,0 +1,70 @@
+// dos_probe: a program on the DOS layer for the tests. It starts as its arguments say,
+// reads keys and writes the codes it got, separated by blanks.
+//
+//   full       a full-screen program (else a console program)
+//   break      the end of input is a control-break (else Esc)
+//   ctrlc      Ctrl-C is a break (else the key 3)
+//   nohandler  no break handler is set (a break then ends the program with status 1)
+//   poll       waits with keyWaiting before each read, as INSTALL does
+//   count=N    stops after N codes (else at "q", or at Esc)
+//
+// The break handler writes "BREAK" and ends with status 3.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dos/breaks.h"
+#include "dos/console.h"
+#include "dos/keyboard.h"
+#include "dos/screen.h"
+#include "dos/startup.h"
+
+namespace {
+
+bool fullScreen = false;
+
+void show(const char* text) {
+    if (fullScreen)
+        dos::writeText(text);
+    else
+        dos::consoleWrite(text);
+}
+
+void onBreak() {
+    show("BREAK\r\n");
+    dos::exitProgram(3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    dos::StartOptions options;
+    bool handler = true;
+    bool poll = false;
+    int count = -1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "full") == 0) options.kind = dos::ProgramKind::fullScreen;
+        if (std::strcmp(argv[i], "break") == 0) options.endOfInput = dos::EndOfInput::controlBreak;
+        if (std::strcmp(argv[i], "ctrlc") == 0) options.ctrlCIsBreak = true;
+        if (std::strcmp(argv[i], "nohandler") == 0) handler = false;
+        if (std::strcmp(argv[i], "poll") == 0) poll = true;
+        if (std::strncmp(argv[i], "count=", 6) == 0) count = std::atoi(argv[i] + 6);
+    }
+    fullScreen = options.kind == dos::ProgramKind::fullScreen;
+    dos::startDos(options);
+    if (handler) dos::setBreakHandler(onBreak);
+    show("READY\r\n");
+    for (int got = 0; count < 0 || got < count; ++got) {
+        if (poll)
+            while (!dos::keyWaiting()) {
+            }
+        int code = dos::readChar();
+        char text[16];
+        std::snprintf(text, sizeof text, "%d ", code);
+        show(text);
+        if (count < 0 && (code == 'q' || code == 27)) break;
+    }
+    show("\r\nDONE\r\n");
+    dos::exitProgram(0);
+}
