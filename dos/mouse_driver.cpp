@@ -41,7 +41,9 @@ struct DriverState {
     int showCounter;  // 0: shown; below 0: hidden
     std::uint16_t buttons;
     ButtonHistory history[buttonCount];
-    int mickeysX, mickeysY;
+    // Motion since the last query, in eighths of a mickey: ratio mickeys per 8 units
+    // leaves a remainder when a move is not a whole number of cells.
+    long eighthsX, eighthsY;
     int ratioX, ratioY;
     std::uint16_t cursorType;
     std::uint16_t screenMask, cursorMask;
@@ -118,7 +120,20 @@ void clampPosition() {
 int saturatingIncrement(int count) { return count < 0x7FFF ? count + 1 : count; }
 
 // Motion counters are 16-bit on a DOS driver and wrap the same way here.
-int wrap16(int value) { return static_cast<std::int16_t>(static_cast<std::uint16_t>(value)); }
+long wrapEighths(long eighths) {
+    constexpr long span = 65536L * 8;
+    eighths %= span;
+    if (eighths >= span / 2) eighths -= span;
+    if (eighths < -span / 2) eighths += span;
+    return eighths;
+}
+
+// Whole mickeys out of the count, the remainder kept for the next query.
+std::uint16_t takeMickeys(long* eighths) {
+    long whole = *eighths / 8;  // toward zero, so the remainder keeps the sign
+    *eighths -= whole * 8;
+    return static_cast<std::uint16_t>(whole);
+}
 
 void resetDriver() {
     std::uint16_t held = state.buttons;  // a button held during the reset is still held
@@ -161,9 +176,8 @@ void movePointerTo(int column, int row) {
     state.x = clamp(column, 0, 0x7FFF / unitsPerCell) * unitsPerCell;
     state.y = clamp(row, 0, 0x7FFF / unitsPerCell) * unitsPerCell;
     clampPosition();
-    // A mickey count of ratio per 8 units: cells move in whole multiples of 8.
-    state.mickeysX = wrap16(state.mickeysX + (state.x - oldX) / unitsPerCell * state.ratioX);
-    state.mickeysY = wrap16(state.mickeysY + (state.y - oldY) / unitsPerCell * state.ratioY);
+    state.eighthsX = wrapEighths(state.eighthsX + static_cast<long>(state.x - oldX) * state.ratioX);
+    state.eighthsY = wrapEighths(state.eighthsY + static_cast<long>(state.y - oldY) * state.ratioY);
     bool newCell = state.x / unitsPerCell != oldColumn || state.y / unitsPerCell != oldRow;
     if (newCell && pointerShown() && driverPresent()) presentScreen();
 }
@@ -244,10 +258,8 @@ void mouseInterrupt(MouseRegisters& regs) {
             }
             break;
         case 11:
-            regs.cx = word(state.mickeysX);
-            regs.dx = word(state.mickeysY);
-            state.mickeysX = 0;
-            state.mickeysY = 0;
+            regs.cx = takeMickeys(&state.eighthsX);
+            regs.dx = takeMickeys(&state.eighthsY);
             break;
         case 12:
             // Kept so that a program reading it back finds it; the emulation has no

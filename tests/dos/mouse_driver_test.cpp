@@ -307,6 +307,11 @@ TEST_F(MouseDriver, PointerStaysOnTheScreenWhenRangesAreWider) {
 }
 
 TEST_F(MouseDriver, MotionIsCountedInMickeysSinceTheLastQuery) {
+    dos::mouseReportMotion(40, 13);  // from the centre, y 100, to 104
+    MouseRegisters fromCentre = call(11);
+    EXPECT_EQ(fromCentre.cx, 0);
+    EXPECT_EQ(static_cast<std::int16_t>(fromCentre.dx), 8) << "half a cell at 16 mickeys a cell";
+
     dos::mouseReportMotion(40, 12);
     call(11);  // start from nothing
 
@@ -329,6 +334,17 @@ TEST_F(MouseDriver, MotionIsCountedInMickeysSinceTheLastQuery) {
     motion = call(11);
     EXPECT_EQ(motion.cx, 0) << "setting the position is not motion";
     EXPECT_EQ(motion.dx, 0);
+}
+
+TEST_F(MouseDriver, FractionsOfAMickeyAreKeptForTheNextQuery) {
+    call(15, 0, 8, 3);  // 3 mickeys a cell down: half a cell is 1.5
+    int total = 0;
+    for (int i = 0; i < 2; ++i) {
+        call(4, 0, 320, 100);
+        dos::mouseReportMotion(40, 13);
+        total += static_cast<std::int16_t>(call(11).dx);
+    }
+    EXPECT_EQ(total, 3);
 }
 
 TEST_F(MouseDriver, FunctionsWithNothingToDoLeaveTheStateAlone) {
