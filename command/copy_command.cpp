@@ -7,6 +7,7 @@
 #include "command/abandon.h"
 #include "command/dos_names.h"
 #include "command/output.h"
+#include "dos/breaks.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 
@@ -141,6 +142,8 @@ CopyResult copyBytes(const char* sourcePath, const char* targetPath, bool append
                 written = false;
                 break;
             }
+            // a long copy must answer Ctrl-C without waiting for its end
+            dos::checkBreak();
         }
     } catch (const CommandAbandoned&) {
         dos::closeFile(in);
