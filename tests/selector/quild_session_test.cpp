@@ -1,0 +1,306 @@
+// QUILD as a user runs it: in an 80 x 25 terminal, in a folder with a setup record
+// and small child programs of the test's own.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/sandbox.h"
+#include "tests/support/tmux.h"
+
+using testing_support::fileExists;
+using testing_support::programPath;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::TmuxSession;
+using testing_support::writeFile;
+
+namespace {
+
+// A setup record: colour display, clock on, no blanking, the installer's four slots
+// (help, phone book, DOS access, setup) unless told otherwise.
+std::string setupRecordBytes(bool clock = true, const std::vector<int>& slots = {0, 1, 7, 8}) {
+    std::string bytes(109, '\0');
+    bytes[0] = 1;
+    bytes[1] = 7;
+    bytes[2] = 0;
+    bytes[3] = 15;
+    bytes[4] = 1;
+    bytes[5] = 0;
+    bytes[6] = 7;
+    bytes[7] = 14;
+    bytes[8] = 4;
+    bytes[10] = clock ? 1 : 0;
+    for (int slot : slots) bytes[100 + slot] = 1;
+    return bytes;
+}
+
+void writeScript(const std::string& path, const std::string& body) {
+    writeFile(path, "#!/bin/sh\n" + body);
+    chmod(path.c_str(), 0755);
+}
+
+// The captured screen as rows of code points, so that columns count cells.
+std::vector<std::u32string> screenRows(const std::string& captured) {
+    std::vector<std::u32string> rows(1);
+    for (std::size_t i = 0; i < captured.size();) {
+        unsigned char c = static_cast<unsigned char>(captured[i]);
+        if (c == '\n') {
+            rows.emplace_back();
+            ++i;
+            continue;
+        }
+        int length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : 4;
+        char32_t point = length == 1 ? c : c & (0x3F >> (length - 1));
+        for (int k = 1; k < length && i + k < captured.size(); ++k)
+            point = point << 6 | (static_cast<unsigned char>(captured[i + k]) & 0x3F);
+        rows.back() += point;
+        i += length;
+    }
+    return rows;
+}
+
+std::string utf8(const std::u32string& text) {
+    std::string out;
+    for (char32_t p : text) {
+        if (p < 0x80) {
+            out += static_cast<char>(p);
+        } else if (p < 0x800) {
+            out += static_cast<char>(0xC0 | p >> 6);
+            out += static_cast<char>(0x80 | (p & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | p >> 12);
+            out += static_cast<char>(0x80 | (p >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (p & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The text at a screen cell (column and row from 1), blanks past the line's end.
+std::string textAt(const std::string& captured, int column, int row, int length) {
+    std::vector<std::u32string> rows = screenRows(captured);
+    std::u32string line = row - 1 < static_cast<int>(rows.size()) ? rows[row - 1] : U"";
+    line.resize(80, U' ');
+    return utf8(line.substr(column - 1, length));
+}
+
+class QuildSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testing_support::tmuxAvailable()) GTEST_SKIP() << "no tmux";
+        writeFile(dir / "SELPREFS.DAT", setupRecordBytes());
+    }
+
+    // Runs QUILD in the folder; records the terminal modes before and after it.
+    std::unique_ptr<TmuxSession> start(const std::vector<std::pair<std::string, std::string>>& env = {},
+                                       const std::string& prefix = "") {
+        std::string line = "stty -a > stty.before; " + prefix + "'" + programPath("QUILD") +
+                           "'; status=$?; stty -a > stty.after; exit $status";
+        std::vector<std::pair<std::string, std::string>> all = {{"DOS_SOUND", "off"}, {"COMSPEC", ""}};
+        for (const auto& e : env) all.push_back(e);
+        auto session = std::make_unique<TmuxSession>(line, dir.path(), all);
+        EXPECT_TRUE(session->waitFor("Run an application")) << session->capture();
+        return session;
+    }
+
+    // A key, then waiting for the screen to settle on a text.
+    static void press(TmuxSession& session, const std::string& key) { session.sendKeys({key}); }
+
+    TempDir dir;
+};
+
+TEST_F(QuildSession, MainScreenAsDrawn) {
+    auto session = start();
+    ASSERT_TRUE(session->waitFor("Phone Book Manager"));
+    std::string screen = session->capture();
+    EXPECT_EQ(textAt(screen, 32, 1, 15), "QUILD Main Menu");
+    // four applications: the menu's frame spans rows 9-17 and columns 18-63
+    EXPECT_EQ(textAt(screen, 18, 9, 1), "╔");
+    EXPECT_EQ(textAt(screen, 63, 9, 1), "╗");
+    EXPECT_EQ(textAt(screen, 18, 17, 1), "╚");
+    EXPECT_EQ(textAt(screen, 63, 17, 1), "╝");
+    EXPECT_EQ(textAt(screen, 27, 9, 28), " QUILD Application Selector ");
+    EXPECT_EQ(textAt(screen, 19, 11, 44), " QUILD Help Utility  . . . . . . . . . . F1 ");
+    EXPECT_EQ(textAt(screen, 19, 12, 44), " Phone Book Manager  . . . . . . . . . . F2 ");
+    EXPECT_EQ(textAt(screen, 19, 13, 44), " DOS Access. . . . . . . . . . . . . . . F8 ");
+    EXPECT_EQ(textAt(screen, 19, 14, 44), " QUILD Setup Utility . . . . . . . . . . F9 ");
+    EXPECT_EQ(textAt(screen, 19, 15, 44), " Quit QUILD . . . . . . . . . . . . . . F10 ");
+    EXPECT_EQ(textAt(screen, 33, 23, 8), "Memory: ");
+    EXPECT_EQ(textAt(screen, 9, 25, 61), "Run an application by pressing the corresponding function key");
+    // the clock: date at column 2, time ending at column 79
+    EXPECT_EQ(textAt(screen, 4, 1, 1), "/");
+    EXPECT_EQ(textAt(screen, 7, 1, 1), "/");
+    EXPECT_EQ(textAt(screen, 78, 1, 1), "M");
+    press(*session, "Escape");
+    EXPECT_EQ(session->waitExit(), 0);
+}
+
+TEST_F(QuildSession, EscAndF10EndWithTheTerminalGivenBack) {
+    for (const char* key : {"Escape", "F10"}) {
+        auto session = start();
+        press(*session, key);
+        EXPECT_EQ(session->waitExit(), 0) << key;
+        std::string before = readFile(dir / "stty.before");
+        EXPECT_FALSE(before.empty());
+        EXPECT_EQ(readFile(dir / "stty.after"), before) << key;
+    }
+}
+
+TEST_F(QuildSession, QuitItemChosenWithTheArrowsAndEnter) {
+    auto session = start();
+    // from the phone book manager: down twice to setup, once more to Quit
+    for (int i = 0; i < 3; ++i) press(*session, "Down");
+    press(*session, "Enter");
+    EXPECT_EQ(session->waitExit(), 0);
+}
+
+TEST_F(QuildSession, CleanChildReturnsToTheMenuAndTheRecordIsReadAgain) {
+    // the help utility turns the clock off, as the setup utility might
+    writeFile(dir / "NEWPREFS.DAT", setupRecordBytes(false));
+    writeScript(dir / "HELP.EXE", "cp NEWPREFS.DAT SELPREFS.DAT\necho ran > help.ran\nexit 0\n");
+    auto session = start({}, "faketime '2026-12-20 09:30:00' ");
+    ASSERT_TRUE(session->waitFor("12/20/26"));
+    press(*session, "F1");  // moves the highlight
+    press(*session, "F1");  // chooses
+    ASSERT_TRUE(session->waitFor("Run an application"));
+    for (int i = 0; i < 50 && !fileExists(dir / "help.ran"); ++i) usleep(100000);
+    EXPECT_TRUE(fileExists(dir / "help.ran"));
+    ASSERT_TRUE(session->waitFor("Phone Book Manager"));
+    usleep(300000);
+    std::string screen = session->capture();
+    EXPECT_EQ(screen.find("12/20/26"), std::string::npos) << screen;
+    EXPECT_EQ(textAt(screen, 71, 1, 9), "         ");
+    press(*session, "Escape");
+    EXPECT_EQ(session->waitExit(), 0);
+}
+
+TEST_F(QuildSession, FailingMissingAndEmptySlotsReportAndCarryOn) {
+    struct Case {
+        const char* name;
+        std::vector<int> slots;
+        const char* key;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"child ends with 1", {1}, "F2", "Could not start program.  Press any key"},
+        {"program missing", {2}, "F3", "Could not start program.  Press any key"},
+        {"slot without a program", {4}, "F5", "Program not installed.  Press any key"},
+        {"DOS access without COMSPEC", {7}, "F8", "Could not start program.  Press any key"},
+    };
+    writeScript(dir / "RNDL.COM", "echo ran > rndl.ran\nexit 1\n");
+    for (const Case& c : cases) {
+        writeFile(dir / "SELPREFS.DAT", setupRecordBytes(true, c.slots));
+        auto session = start();
+        press(*session, c.key);
+        press(*session, "Enter");
+        ASSERT_TRUE(session->waitFor(c.message)) << c.name << "\n" << session->capture();
+        std::string screen = session->capture();
+        EXPECT_EQ(textAt(screen, 2, 3, static_cast<int>(std::string(c.message).size())), c.message) << c.name;
+        press(*session, "x");
+        ASSERT_TRUE(session->waitFor("QUILD Application Selector")) << c.name;
+        press(*session, "Escape");
+        EXPECT_EQ(session->waitExit(), 0) << c.name;
+    }
+    EXPECT_TRUE(fileExists(dir / "rndl.ran"));
+}
+
+TEST_F(QuildSession, FailedChildLeavesTheRecordAlone) {
+    writeFile(dir / "NEWPREFS.DAT", setupRecordBytes(false));
+    writeScript(dir / "RNDL.COM", "cp NEWPREFS.DAT SELPREFS.DAT\nexit 1\n");
+    auto session = start({}, "faketime '2026-12-20 09:30:00' ");
+    press(*session, "Enter");  // the phone book manager is highlighted first
+    ASSERT_TRUE(session->waitFor("Could not start program.  Press any key"));
+    press(*session, "x");
+    ASSERT_TRUE(session->waitFor("Phone Book Manager"));
+    usleep(300000);
+    EXPECT_NE(session->capture().find("12/20/26"), std::string::npos);
+    press(*session, "Escape");
+    EXPECT_EQ(session->waitExit(), 0);
+}
+
+TEST_F(QuildSession, DosAccessRunsTheInterpreterUntilExit) {
+    auto session = start({{"COMSPEC", programPath("COMMAND")}});
+    press(*session, "F8");
+    press(*session, "F8");
+    ASSERT_TRUE(session->waitFor("Type 'EXIT' to return to QUILD")) << session->capture();
+    session->sendKeys({"-l", "exit"});
+    press(*session, "Enter");
+    ASSERT_TRUE(session->waitFor("QUILD Application Selector")) << session->capture();
+    EXPECT_EQ(session->capture().find("Could not start"), std::string::npos);
+    press(*session, "Escape");
+    EXPECT_EQ(session->waitExit(), 0);
+}
+
+TEST_F(QuildSession, ClockUnderAGivenTime) {
+    struct Case {
+        const char* when;
+        const char* date;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"2026-12-20 09:30:00", "12/20/26", "  9:30 AM"},
+        {"1999-02-03 00:05:00", "02/03/99", " 12:05 AM"},
+        {"2000-02-03 13:00:00", "02/03/00", "  1:00 PM"},
+    };
+    for (const Case& c : cases) {
+        auto session = start({}, std::string("faketime '") + c.when + "' ");
+        ASSERT_TRUE(session->waitFor(c.date)) << c.when << "\n" << session->capture();
+        std::string screen = session->capture();
+        EXPECT_EQ(textAt(screen, 2, 1, 8), c.date);
+        EXPECT_EQ(textAt(screen, 71, 1, 9), c.time);
+        press(*session, "Escape");
+        EXPECT_EQ(session->waitExit(), 0);
+    }
+}
+
+TEST_F(QuildSession, MouseClicksMoveAndChoose) {
+    writeScript(dir / "RNDL.COM", "echo ran > rndl.ran\nexit 1\n");
+    auto session = start();
+    // the help utility's row, screen row 11: one click moves there, a second chooses;
+    // the help program is missing, so the choice reports it
+    const std::string pressAt = "\033[<0;40;11M";
+    const std::string releaseAt = "\033[<0;40;11m";
+    session->sendKeys({"-l", pressAt});
+    session->sendKeys({"-l", releaseAt});
+    usleep(300000);
+    session->sendKeys({"-l", pressAt});
+    session->sendKeys({"-l", releaseAt});
+    ASSERT_TRUE(session->waitFor("Could not start program.  Press any key")) << session->capture();
+    EXPECT_FALSE(fileExists(dir / "rndl.ran"));
+    // any click goes on
+    session->sendKeys({"-l", "\033[<0;1;1M"});
+    session->sendKeys({"-l", "\033[<0;1;1m"});
+    ASSERT_TRUE(session->waitFor("QUILD Application Selector"));
+    // both buttons together are Esc
+    session->sendKeys({"-l", "\033[<0;5;5M"});
+    session->sendKeys({"-l", "\033[<2;5;5M"});
+    session->sendKeys({"-l", "\033[<0;5;5m"});
+    session->sendKeys({"-l", "\033[<2;5;5m"});
+    EXPECT_EQ(session->waitExit(), 0) << session->capture();
+}
+
+TEST_F(QuildSession, StartedInADirectoryTooDeepForTheFullPath) {
+    // DOS_DRIVES makes the temp folder C:\, so the start directory is known exactly
+    std::string deep = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    testing_support::makeDirs(dir / deep);
+    writeFile(dir / (deep + "/SELPREFS.DAT"), setupRecordBytes());
+    writeScript(dir / (deep + "/HELP.EXE"), "echo ran > help.ran\nexit 0\n");
+    std::string line = "cd '" + deep + "' && '" + programPath("QUILD") + "'";
+    TmuxSession session(line, dir.path(), {{"DOS_SOUND", "off"}, {"DOS_DRIVES", "C=" + dir.path()}});
+    ASSERT_TRUE(session.waitFor("QUILD Application Selector")) << session.capture();
+    session.sendKeys({"F1"});
+    session.sendKeys({"F1"});
+    for (int i = 0; i < 50 && !fileExists(dir / (deep + "/help.ran")); ++i) usleep(100000);
+    EXPECT_TRUE(fileExists(dir / (deep + "/help.ran")));
+    ASSERT_TRUE(session.waitFor("QUILD Application Selector"));
+    EXPECT_EQ(session.capture().find("Could not start"), std::string::npos);
+    session.sendKeys({"Escape"});
+    EXPECT_EQ(session.waitExit(), 0);
+}
+
+}  // namespace
