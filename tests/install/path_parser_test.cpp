@@ -24,10 +24,10 @@ TEST_P(PathParser, OffersTheFirstEntryAsBatchDirectory) {
     EXPECT_STREQ(out, GetParam().batchDir) << "line: " << GetParam().line;
 }
 
-const std::string longEntry = "PATH=C:\\" + std::string(57, 'D');      // 60 with the "\" added
-const std::string tooLongEntry = "PATH=C:\\" + std::string(58, 'D');   // 61
+const std::string longEntry = "PATH=C:\\" + std::string(56, 'D');      // 60 with the "\" added
+const std::string tooLongEntry = "PATH=C:\\" + std::string(57, 'D');   // 61
 const std::string longRooted = "PATH=\\" + std::string(57, 'D');       // C: in front: 61
-const std::string longEntryDir = "C:\\" + std::string(57, 'D') + "\\";
+const std::string longEntryDir = "C:\\" + std::string(56, 'D') + "\\";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, PathParser,
