@@ -263,10 +263,31 @@ void showTooSmall(Presenter* p, int columns, int rows, ByteSink* sink) {
     p->pen = -1;
     clearTerminal(p, sink);
     char message[128];
-    int n = std::snprintf(message, sizeof message,
-                          "Please enlarge the terminal to at least %d x %d (now %d x %d)", screenColumns,
-                          screenRows, columns, rows);
-    if (n > 0) sinkPut(sink, message, static_cast<std::size_t>(n) < sizeof message ? static_cast<std::size_t>(n) : sizeof message - 1);
+    int length = std::snprintf(message, sizeof message,
+                               "Please enlarge the terminal to at least %d x %d (now %d x %d)", screenColumns,
+                               screenRows, columns, rows);
+    if (length < 0) length = 0;
+    if (length >= static_cast<int>(sizeof message)) length = static_cast<int>(sizeof message) - 1;
+    // Broken between words to fit the width; each line placed, so nothing wraps or
+    // scrolls, and what does not fit the height is left out.
+    int width = columns > 0 ? columns : 1;
+    int row = 0;
+    for (int start = 0; start < length && row < rows;) {
+        while (start < length && message[start] == ' ') ++start;
+        if (start >= length) break;
+        int end = start + width < length ? start + width : length;
+        if (end < length && message[end] != ' ') {
+            int space = end;
+            while (space > start && message[space] != ' ') --space;
+            if (space > start) end = space;
+        }
+        const char* move = expandCapability(p->caps.cup, row, 0);
+        if (row > 0 && move != nullptr) sinkPutText(sink, move);
+        sinkPut(sink, message + start, static_cast<std::size_t>(end - start));
+        start = end;
+        ++row;
+        if (move == nullptr) break;  // no way to start another line safely
+    }
     p->cursorColumn = -1;
     p->cursorRow = -1;
     p->tooSmall = true;
