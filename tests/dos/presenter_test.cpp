@@ -615,12 +615,12 @@ TEST(Presenter, ReleaseResetsColoursAndShowsTheCursor) {
     EXPECT_EQ(terminal.rowText(10), "Goodbye");
 
     // After giving the terminal away the next update puts colours back first.
-    rig.put(8, 10, 0x9C, "!");
+    rig.put(7, 10, 0x9C, "!");
     terminal.feed(rig.update());
     EXPECT_EQ(terminal.rowText(10), "Goodbye!");
-    EXPECT_TRUE(terminal.at(8, 10).blink);
-    EXPECT_EQ(terminal.at(8, 10).fg, 1);
-    EXPECT_TRUE(terminal.at(8, 10).bold);
+    EXPECT_TRUE(terminal.at(7, 10).blink);
+    EXPECT_EQ(terminal.at(7, 10).fg, 1);
+    EXPECT_TRUE(terminal.at(7, 10).bold);
 }
 
 TEST(Presenter, ReleaseOnTheLastRowScrollsForThePrompt) {
