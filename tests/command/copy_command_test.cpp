@@ -176,7 +176,8 @@ TEST_F(Copy, SourceThatMatchesNothing) {
 
 TEST_F(Copy, FileOntoItself) {
     writeFile(disk / "QUILD/RNDL.COM", "installed");
-    const char* targets[] = {"C:\\QUILD", "C:\\quild\\rndl.com", "C:\\QUILD\\"};
+    ASSERT_EQ(dos::changeDir("C:\\QUILD"), 0);
+    const char* targets[] = {"C:\\QUILD", "C:\\quild\\rndl.com", "C:\\QUILD\\", "C:\\QUILD\\..\\QUILD", ".", "", "RNDL.COM"};
     for (const char* target : targets) {
         output.clear();
         EXPECT_EQ(command::copyFiles("C:\\QUILD\\RNDL.COM", target), 1) << target;

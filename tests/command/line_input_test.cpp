@@ -7,6 +7,7 @@
 #include "command/abandon.h"
 #include "command/copy_command.h"
 #include "command/line_input.h"
+#include "command/run_line.h"
 #include "dos/keyboard.h"
 #include "dos/startup.h"
 #include "tests/command/command_fixture.h"
@@ -111,6 +112,27 @@ TEST_F(LineInput, ControlCDuringACopyAbandonsItAndRemovesThePartCopied) {
     EXPECT_THROW(command::copyFiles("A:\\BIG.DAT", "C:\\QUILD"), command::CommandAbandoned);
     EXPECT_FALSE(fileExists(disk / "QUILD/BIG.DAT"));
     EXPECT_EQ(readFile(diskette / "BIG.DAT").size(), 300000u);
+}
+
+TEST_F(LineInput, DeletingEveryFileAsksFirst) {
+    writeFile(disk / "QUILD/ONE.PDV", "1");
+    writeFile(disk / "QUILD/TWO.PDV", "2");
+    const char* prompt = "All files in directory will be deleted!\r\nAre you sure (Y/N)?";
+    const char* refusals[] = {"n\r", "\r", ""};
+    for (const char* keys : refusals) {
+        output.clear();
+        type(keys);
+        command::Session session{};
+        EXPECT_EQ(command::runLine("DEL C:\\QUILD\\*.*", &session), 1);
+        EXPECT_EQ(output.rfind(prompt, 0), 0u) << output;
+        EXPECT_TRUE(fileExists(disk / "QUILD/ONE.PDV"));
+    }
+    type("y\r");
+    command::Session session{};
+    EXPECT_EQ(command::runLine("DEL C:\\QUILD", &session), 0);
+    EXPECT_FALSE(fileExists(disk / "QUILD/ONE.PDV"));
+    EXPECT_FALSE(fileExists(disk / "QUILD/TWO.PDV"));
+    EXPECT_TRUE(fileExists(disk / "QUILD"));
 }
 
 }  // namespace
