@@ -100,6 +100,13 @@ void planTarget(const char* target, CopyPlan* plan) {
     plan->kind = TargetKind::toFile;
     plan->targetDir[0] = '\0';
     std::snprintf(plan->targetName, sizeof plan->targetName, "%s", target);
+    // "NEW." is DOS's way to write a name without extension; the dot is not part of it
+    std::size_t length = std::strlen(plan->targetName);
+    const char* last = plan->targetName + directoryPartLength(plan->targetName);
+    if (length > 0 && plan->targetName[length - 1] == '.' && std::strcmp(last, ".") != 0 &&
+        std::strcmp(last, "..") != 0) {
+        plan->targetName[length - 1] = '\0';
+    }
 }
 
 void targetPathFor(const CopyPlan& plan, const char* sourceName, char* out, std::size_t size) {

@@ -40,7 +40,8 @@ int commandEcho(const char* arguments, Session* session) {
     }
     // "ECHO." writes an empty line, "ECHO.text" the text
     const char* text = arguments[0] == '.' ? arguments + 1 : arguments;
-    sayf("%s\r\n", text);
+    say(text);
+    say("\r\n");
     return 0;
 }
 

@@ -85,6 +85,13 @@ TEST_F(Copy, NameWithoutExtension) {
     EXPECT_EQ(readFile(disk / "QUILD/NOTES"), "no extension");
 }
 
+TEST_F(Copy, TrailingDotMeansNoExtension) {
+    EXPECT_EQ(command::copyFiles("A:\\NOTES.", "C:\\QUILD\\NEW."), 0);
+    EXPECT_EQ(quildFiles(), (std::vector<std::string>{"NEW"}));
+    EXPECT_EQ(command::copyFiles("A:\\*.", "C:\\QUILD"), 0);
+    EXPECT_EQ(quildFiles(), (std::vector<std::string>{"NEW", "NOTES"}));
+}
+
 TEST_F(Copy, HiddenFileNamedExactlyIsCopied) {
     writeFile(diskette / ".hidden", "hidden");
     EXPECT_EQ(command::copyFiles("A:\\.hidden", "C:\\QUILD"), 0);
