@@ -1,0 +1,563 @@
+// DOS files on temporary drives: text and binary streams, replacing writes, directory
+// search with masks and wildcards, rename and delete, free space.
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dos/drives.h"
+#include "dos/files.h"
+#include "tests/support/sandbox.h"
+
+namespace {
+
+using testing_support::fileExists;
+using testing_support::makeDirs;
+using testing_support::readFile;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+std::string realOf(const std::string& path) {
+    char buf[PATH_MAX];
+    return realpath(path.c_str(), buf) ? buf : path;
+}
+
+// Every line readLine hands out, in order, with buffers of the given size.
+std::vector<std::string> readLines(const char* dosPath, const char* mode, int size) {
+    std::vector<std::string> lines;
+    dos::DosFile* file = dos::openFile(dosPath, mode);
+    if (!file) return {"<cannot open>"};
+    std::vector<char> buf(static_cast<std::size_t>(size));
+    while (dos::readLine(file, buf.data(), size)) lines.emplace_back(buf.data());
+    EXPECT_TRUE(dos::fileAtEnd(file));
+    dos::closeFile(file);
+    return lines;
+}
+
+std::string readAll(const char* dosPath, const char* mode) {
+    std::string all;
+    dos::DosFile* file = dos::openFile(dosPath, mode);
+    if (!file) return "<cannot open>";
+    char buf[7000];  // not a divisor of the buffer size, so reads straddle fills
+    int got;
+    while ((got = dos::readBytes(file, buf, sizeof buf)) > 0) all.append(buf, static_cast<std::size_t>(got));
+    dos::closeFile(file);
+    return all;
+}
+
+// What text mode makes of bytes: CR LF to LF, nothing from a Ctrl-Z on.
+std::string textOf(const std::string& bytes) {
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == 26) break;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        out += bytes[i];
+    }
+    return out;
+}
+
+// "" when the bytes agree, else where they part, in a few escaped bytes (the files
+// compared are too long to print whole).
+std::string difference(const std::string& got, const std::string& want) {
+    std::size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    if (at == got.size() && at == want.size()) return "";
+    auto excerpt = [at](const std::string& bytes) {
+        std::string shown;
+        for (std::size_t i = at; i < bytes.size() && i < at + 12; ++i) {
+            unsigned char ch = static_cast<unsigned char>(bytes[i]);
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, ch >= 32 && ch < 127 ? "%c" : "\\x%02X", ch);
+            shown += escaped;
+        }
+        return shown;
+    };
+    return "sizes " + std::to_string(got.size()) + "/" + std::to_string(want.size()) + ", from byte " +
+           std::to_string(at) + " got \"" + excerpt(got) + "\" want \"" + excerpt(want) + "\"";
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        c = realOf(tmp.path());
+        std::string map = "C=" + c + ";E=" + c + "/gone";
+        ASSERT_TRUE(dos::initDrives(map.c_str(), c.c_str()));
+    }
+    void TearDown() override { (void)chdir("/"); }
+
+    TempDir tmp;
+    std::string c;
+};
+
+TEST_F(FilesTest, TextReadingTranslatesLineEndsAndStopsAtCtrlZ) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int size;
+        std::vector<std::string> text;    // lines in text mode
+        std::vector<std::string> binary;  // lines in binary mode
+    };
+    const std::vector<Case> cases = {
+        {"crlf", "one\r\ntwo\r\n", 80, {"one\n", "two\n"}, {"one\r\n", "two\r\n"}},
+        {"lf alone", "one\ntwo", 80, {"one\n", "two"}, {"one\n", "two"}},
+        {"lone cr stays", "a\rb\r\n\r", 80, {"a\rb\n", "\r"}, {"a\rb\r\n", "\r"}},
+        {"cr cr lf", "\r\r\n", 80, {"\r\n"}, {"\r\r\n"}},
+        {"ctrl-z ends the text", "x\r\n\x1Ay\r\nz\n", 80, {"x\n"}, {"x\r\n", "\x1Ay\r\n", "z\n"}},
+        {"ctrl-z mid line", "ab\x1A" "cd\n", 80, {"ab"}, {"ab\x1A" "cd\n"}},
+        {"cr before ctrl-z", "ab\r\x1A", 80, {"ab\r"}, {"ab\r\x1A"}},
+        {"split by size", "abcdefg\r\nhi\r\n", 4, {"abc", "def", "g\n", "hi\n"}, {"abc", "def", "g\r\n", "hi\r", "\n"}},
+        {"size two", "ab\n", 2, {"a", "b", "\n"}, {"a", "b", "\n"}},
+        {"empty", "", 80, {}, {}},
+        {"only ctrl-z", "\x1A", 80, {}, {"\x1A"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        writeFile(c + "/T.TXT", test.bytes);
+        EXPECT_EQ(readLines("C:\\t.txt", "r", test.size), test.text);
+        EXPECT_EQ(readLines("C:\\t.txt", "rb", test.size), test.binary);
+    }
+}
+
+TEST_F(FilesTest, TextReadingIsRightAcrossBufferFills) {
+    const std::size_t fill = dos::fileBufferBytes;
+    // A CR LF, a lone CR and a CR before Ctrl-Z placed on each side of the first fill's
+    // end, and long files whose CR LF pairs meet every later boundary.
+    std::vector<std::string> files;
+    for (std::size_t at = fill - 3; at <= fill + 2; ++at) {
+        files.push_back(std::string(at, 'a') + "\r\nnext\r\n");
+        files.push_back(std::string(at, 'a') + "\rX\r\n");
+        files.push_back(std::string(at, 'a') + "\r\x1Atail\r\n");
+        files.push_back(std::string(at, 'a') + "\r");
+    }
+    for (std::size_t shift = 0; shift < 4; ++shift) {
+        std::string bytes(shift, 'x');
+        while (bytes.size() < 3 * fill + 100) bytes += "ab\r\nc\r\r\n";
+        files.push_back(bytes);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(i);
+        writeFile(c + "/BIG.TXT", files[i]);
+        std::string expected = textOf(files[i]);
+        EXPECT_EQ(difference(readAll("C:\\BIG.TXT", "r"), expected), "");
+        std::string joined;
+        for (const std::string& line : readLines("C:\\BIG.TXT", "r", 1000)) joined += line;
+        EXPECT_EQ(difference(joined, expected), "");
+        EXPECT_EQ(difference(readAll("C:\\BIG.TXT", "rb"), files[i]), "");
+    }
+}
+
+TEST_F(FilesTest, LinesAreFoundAndFileEndIsMetAsWithStreams) {
+    writeFile(c + "/L.TXT", "first\nlast");
+    dos::DosFile* file = dos::openFile("C:\\L.TXT", "rb");
+    ASSERT_NE(file, nullptr);
+    char buf[32];
+    ASSERT_NE(dos::readLine(file, buf, sizeof buf), nullptr);
+    EXPECT_FALSE(dos::fileAtEnd(file));
+    ASSERT_NE(dos::readLine(file, buf, sizeof buf), nullptr);
+    EXPECT_STREQ(buf, "last");
+    EXPECT_TRUE(dos::fileAtEnd(file));  // the unterminated last line met the end
+    EXPECT_EQ(dos::readLine(file, buf, sizeof buf), nullptr);
+
+    dos::rewindFile(file);
+    EXPECT_FALSE(dos::fileAtEnd(file));
+    ASSERT_NE(dos::readLine(file, buf, sizeof buf), nullptr);
+    EXPECT_STREQ(buf, "first\n");
+    char one[1];
+    EXPECT_EQ(dos::readLine(file, one, 1), one);  // room for nothing but the NUL
+    EXPECT_STREQ(one, "");
+    EXPECT_EQ(dos::readBytes(file, buf, 2), 2);
+    EXPECT_EQ(std::string(buf, 2), "la");
+    EXPECT_EQ(dos::readBytes(file, buf, sizeof buf), 2);
+    EXPECT_EQ(dos::readBytes(file, buf, sizeof buf), 0);
+    EXPECT_EQ(dos::closeFile(file), 0);
+}
+
+TEST_F(FilesTest, WritingTranslatesLineEndsOnlyInTextMode) {
+    struct Case {
+        const char* mode;
+        std::string before;
+        std::string written;
+        std::string after;
+    };
+    std::string big;
+    for (int i = 0; i < 40000; ++i) big += "line\n";
+    std::string bigCrLf;
+    for (int i = 0; i < 40000; ++i) bigCrLf += "line\r\n";
+    const std::vector<Case> cases = {
+        {"w", "old contents", "a\nb\n", "a\r\nb\r\n"},
+        {"wt", "", "\n\n", "\r\n\r\n"},
+        {"wb", "", "a\nb\r\n", "a\nb\r\n"},
+        {"a", "PATH = A:\\\r\n", "PATH = C:\\\n", "PATH = A:\\\r\nPATH = C:\\\r\n"},
+        {"ab", "x", "\n", "x\n"},
+        {"w", "", big, bigCrLf},  // more than a buffer, the CR LF split across flushes
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.mode);
+        writeFile(c + "/OUT.TXT", test.before);
+        dos::DosFile* file = dos::openFile("C:\\out.txt", test.mode);
+        ASSERT_NE(file, nullptr);
+        if (test.written.size() < 100) {
+            EXPECT_EQ(dos::writeText(file, test.written.c_str()), 0);
+        } else {
+            int count = static_cast<int>(test.written.size());
+            EXPECT_EQ(dos::writeBytes(file, test.written.data(), count), count);
+        }
+        EXPECT_EQ(dos::closeFile(file), 0);
+        EXPECT_EQ(difference(readFile(c + "/OUT.TXT"), test.after), "");
+    }
+}
+
+TEST_F(FilesTest, NewFilesGetTheNameAsGiven) {
+    dos::DosFile* file = dos::openFile("C:\\selprefs.bak", "wb");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(dos::closeFile(file), 0);
+    EXPECT_TRUE(fileExists(c + "/selprefs.bak"));
+    // an existing file is found whatever the case
+    file = dos::openFile("C:\\SELPREFS.BAK", "ab");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(dos::closeFile(file), 0);
+    EXPECT_FALSE(fileExists(c + "/SELPREFS.BAK"));
+}
+
+TEST_F(FilesTest, OpeningFailsForMissingFilesDirectoriesBadModesAndDrives) {
+    makeDirs(c + "/DIR");
+    writeFile(c + "/F.TXT", "x");
+    struct Case {
+        const char* path;
+        const char* mode;
+    };
+    for (const Case& test : std::vector<Case>{{"C:\\MISSING.TXT", "r"},
+                                              {"C:\\DIR", "r"},
+                                              {"C:\\DIR", "w"},
+                                              {"C:\\NODIR\\F.TXT", "w"},
+                                              {"C:\\F.TXT", "r+"},
+                                              {"C:\\F.TXT", "x"},
+                                              {"C:\\F.TXT", ""},
+                                              {"B:\\F.TXT", "r"},
+                                              {"E:\\F.TXT", "w"}}) {
+        SCOPED_TRACE(std::string(test.path) + " " + test.mode);
+        EXPECT_EQ(dos::openFile(test.path, test.mode), nullptr);
+    }
+    // a stream reads or writes, never both
+    dos::DosFile* reading = dos::openFile("C:\\F.TXT", "r");
+    ASSERT_NE(reading, nullptr);
+    EXPECT_EQ(dos::writeBytes(reading, "y", 1), 0);
+    EXPECT_EQ(dos::writeText(reading, "y"), -1);
+    EXPECT_EQ(dos::closeFile(reading), 0);
+    EXPECT_EQ(readFile(c + "/F.TXT"), "x");
+}
+
+TEST_F(FilesTest, ReplacingKeepsTheOldFileUntilCloseAndItsPermissions) {
+    writeFile(c + "/SELPREFS.DAT", "old record");
+    ASSERT_EQ(chmod((c + "/SELPREFS.DAT").c_str(), 0640), 0);
+    dos::DosFile* file = dos::openFileReplacing("C:\\selprefs.dat");
+    ASSERT_NE(file, nullptr);
+    std::string record(109, '\x01');
+    ASSERT_EQ(dos::writeBytes(file, record.data(), 109), 109);
+    EXPECT_EQ(readFile(c + "/SELPREFS.DAT"), "old record");
+    EXPECT_EQ(dos::closeFile(file), 0);
+    EXPECT_EQ(readFile(c + "/SELPREFS.DAT"), record);
+    struct stat st;
+    ASSERT_EQ(stat((c + "/SELPREFS.DAT").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+    // a new file is made as well, and no temporary is left behind
+    file = dos::openFileReplacing("C:\\NEW.DAT");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(dos::writeText(file, "a\n"), 0);  // binary: no CR added
+    EXPECT_EQ(dos::closeFile(file), 0);
+    EXPECT_EQ(readFile(c + "/NEW.DAT"), "a\n");
+    dos::FindData found;
+    EXPECT_EQ(dos::findFirst("C:\\*.*", 0xFF, &found), 0);
+    std::vector<std::string> names{found.name};
+    while (dos::findNext(&found) == 0) names.emplace_back(found.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"NEW.DAT", "SELPREFS.DAT"}));
+    EXPECT_EQ(dos::openFileReplacing("B:\\X.DAT"), nullptr);
+}
+
+// In a child process: a file size limit makes the writes fail as a full disk does.
+// Exit code 0 when closeFile reported the failure.
+int failingReplaceInChild(bool rewindAfterFailure) {
+    pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        dos::DosFile* file = dos::openFileReplacing("C:\\DATA.PBK");
+        if (!file) _exit(2);
+        std::string block(3 * dos::fileBufferBytes, 'n');
+        dos::writeBytes(file, block.data(), static_cast<int>(block.size()));
+        if (rewindAfterFailure) {
+            // clearing the stream's error must not let a short file replace the old one
+            dos::rewindFile(file);
+            dos::writeBytes(file, "short", 5);
+        }
+        _exit(dos::closeFile(file) == -1 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST_F(FilesTest, ReplacingThatFailsLeavesTheOldFileAndNoTemporary) {
+    writeFile(c + "/DATA.PBK", "precious");
+    for (bool rewindAfterFailure : {false, true}) {
+        SCOPED_TRACE(rewindAfterFailure);
+        EXPECT_EQ(failingReplaceInChild(rewindAfterFailure), 0);
+        EXPECT_EQ(readFile(c + "/DATA.PBK"), "precious");
+        dos::FindData found;
+        EXPECT_EQ(dos::findFirst("C:\\*.*", 0xFF, &found), 0);
+        EXPECT_STREQ(found.name, "DATA.PBK");
+        EXPECT_EQ(dos::findNext(&found), -1) << found.name;
+    }
+
+    // a program that dies before closing leaves the old file as well
+    pid_t child = fork();
+    if (child == 0) {
+        dos::DosFile* file = dos::openFileReplacing("C:\\DATA.PBK");
+        dos::writeBytes(file, "half", 4);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(readFile(c + "/DATA.PBK"), "precious");
+}
+
+TEST_F(FilesTest, RenameNeverReplacesAndFailsWithoutASource) {
+    writeFile(c + "/SELPREFS.DAT", "new");
+    writeFile(c + "/SELPREFS.BAK", "older backup");
+    EXPECT_EQ(dos::renameFile("C:\\selprefs.dat", "C:\\selprefs.bak"), -1);
+    EXPECT_EQ(readFile(c + "/SELPREFS.DAT"), "new");
+    EXPECT_EQ(readFile(c + "/SELPREFS.BAK"), "older backup");
+
+    EXPECT_EQ(dos::renameFile("C:\\MISSING.DAT", "C:\\OTHER.DAT"), -1);
+    EXPECT_FALSE(fileExists(c + "/OTHER.DAT"));
+
+    EXPECT_EQ(dos::renameFile("C:\\selprefs.dat", "C:\\prefs.old"), 0);
+    EXPECT_FALSE(fileExists(c + "/SELPREFS.DAT"));
+    EXPECT_EQ(readFile(c + "/prefs.old"), "new");
+
+    makeDirs(c + "/A");
+    makeDirs(c + "/B");
+    EXPECT_EQ(dos::renameFile("C:\\A", "C:\\B"), -1);
+    EXPECT_EQ(dos::renameFile("C:\\A", "C:\\E"), 0);
+    EXPECT_TRUE(fileExists(c + "/E"));
+    EXPECT_EQ(dos::renameFile("C:\\E", "B:\\E"), -1);  // a drive that is not there
+}
+
+TEST_F(FilesTest, DeleteRemovesFilesOnly) {
+    writeFile(c + "/OLD.TXT", "x");
+    makeDirs(c + "/DIR");
+    EXPECT_EQ(dos::deleteFile("C:\\old.txt"), 0);
+    EXPECT_FALSE(fileExists(c + "/OLD.TXT"));
+    EXPECT_EQ(dos::deleteFile("C:\\OLD.TXT"), -1);
+    EXPECT_EQ(dos::deleteFile("C:\\DIR"), -1);
+    EXPECT_TRUE(fileExists(c + "/DIR"));
+}
+
+class FindTest : public FilesTest {
+protected:
+    void SetUp() override {
+        FilesTest::SetUp();
+        makeDirs(c + "/QUILD");
+        makeDirs(c + "/.hdir");
+        writeFile(c + "/.hidden", "h");
+        writeFile(c + "/AUTOEXEC.BAT", "PATH = C:\\\r\n");
+        writeFile(c + "/a.pdv", "");
+        writeFile(c + "/B.PDV", "");
+        writeFile(c + "/RNDL", "");
+        writeFile(c + "/RNDL.COM", "");
+        writeFile(c + "/phone.book.pbk", "");
+        writeFile(c + "/QUILD/INFO.TXT", "");
+    }
+
+    std::vector<std::string> find(const char* pattern, int mask) {
+        std::vector<std::string> names;
+        dos::FindData found;
+        for (int r = dos::findFirst(pattern, mask, &found); r == 0; r = dos::findNext(&found))
+            names.emplace_back(found.name);
+        return names;
+    }
+};
+
+TEST_F(FindTest, MasksAndWildcardsSelectAsOnDos) {
+    using Names = std::vector<std::string>;
+    const Names plainFiles = {"AUTOEXEC.BAT", "B.PDV", "RNDL", "RNDL.COM", "a.pdv", "phone.book.pbk"};
+    struct Case {
+        const char* pattern;
+        int mask;
+        Names names;
+    };
+    const std::vector<Case> cases = {
+        {"C:\\QUILD", 0x3F, {"QUILD"}},  // a directory's presence, as the installer asks
+        {"C:\\quild", 0x10, {"QUILD"}},
+        {"C:\\QUILD", 0x02, {}},  // normal and hidden: no directories
+        {"C:\\AUTOEXEC.BAT", 0x02, {"AUTOEXEC.BAT"}},
+        {"c:\\autoexec.bat", 0x00, {"AUTOEXEC.BAT"}},
+        {"C:\\*.PDV", 0x00, {"B.PDV", "a.pdv"}},
+        {"C:\\*.*", 0x00, plainFiles},
+        {"C:\\*.*", 0x02, {".hidden", "AUTOEXEC.BAT", "B.PDV", "RNDL", "RNDL.COM", "a.pdv", "phone.book.pbk"}},
+        {"C:\\*.*", 0x10, {"AUTOEXEC.BAT", "B.PDV", "QUILD", "RNDL", "RNDL.COM", "a.pdv", "phone.book.pbk"}},
+        {"C:\\*.*", 0x12,
+         {".hdir", ".hidden", "AUTOEXEC.BAT", "B.PDV", "QUILD", "RNDL", "RNDL.COM", "a.pdv", "phone.book.pbk"}},
+        {"C:\\RNDL.", 0x00, {"RNDL"}},  // no extension
+        {"C:\\RNDL", 0x00, {"RNDL"}},
+        {"C:\\RNDL.*", 0x00, {"RNDL", "RNDL.COM"}},
+        {"C:\\R?DL.COM", 0x00, {"RNDL.COM"}},
+        {"C:\\RNDL????.C??", 0x00, {"RNDL.COM"}},  // "?" past the end stands for a blank
+        {"C:\\R?.COM", 0x00, {}},
+        {"C:\\*", 0x00, {"RNDL"}},  // base name only: extension empty
+        {"C:\\*.pbk", 0x00, {"phone.book.pbk"}},
+        {"C:\\PHONE.BOOK.PBK", 0x00, {"phone.book.pbk"}},
+        {"C:\\QUILD\\*.TXT", 0x00, {"INFO.TXT"}},
+        {"C:*.bat", 0x00, {"AUTOEXEC.BAT"}},  // the drive's directory
+        {"*.BAT", 0x00, {"AUTOEXEC.BAT"}},
+        {"C:\\NOPE\\*.*", 0x3F, {}},
+        {"C:\\", 0x3F, {}},
+        {"C:\\.", 0x3F, {}},  // "." and ".." are never reported
+        {"C:\\..", 0x3F, {}},
+        {"B:\\*.*", 0x3F, {}},
+        {"E:\\*.*", 0x3F, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.pattern) + " mask " + std::to_string(test.mask));
+        EXPECT_EQ(find(test.pattern, test.mask), test.names);
+    }
+}
+
+TEST_F(FindTest, EntriesCarryDosAttributesAndSizes) {
+    struct Case {
+        const char* pattern;
+        std::uint8_t attrib;
+        std::uint32_t size;
+    };
+    for (const Case& test : std::vector<Case>{{"C:\\QUILD", dos::attrDirectory, 0},
+                                              {"C:\\.hdir", dos::attrDirectory | dos::attrHidden, 0},
+                                              {"C:\\.hidden", dos::attrHidden | dos::attrArchive, 1},
+                                              {"C:\\autoexec.bat", dos::attrArchive, 12}}) {
+        SCOPED_TRACE(test.pattern);
+        dos::FindData found;
+        ASSERT_EQ(dos::findFirst(test.pattern, 0x3F, &found), 0);
+        EXPECT_EQ(found.attrib, test.attrib);
+        EXPECT_EQ(found.size, test.size);
+    }
+}
+
+TEST_F(FindTest, FilesTheUserCannotWriteAreReadOnly) {
+    if (geteuid() == 0) GTEST_SKIP() << "every file is writable for root";
+    writeFile(c + "/LOCKED.TXT", "x");
+    ASSERT_EQ(chmod((c + "/LOCKED.TXT").c_str(), 0444), 0);
+    dos::FindData found;
+    ASSERT_EQ(dos::findFirst("C:\\LOCKED.TXT", 0, &found), 0);
+    EXPECT_EQ(found.attrib, dos::attrReadOnly);
+}
+
+TEST_F(FindTest, SearchGoesOnAfterTheEntryFoundEvenWhenTheDirectoryChanges) {
+    // the copy of a file matched by *.PDV appears and the matched one goes away
+    dos::FindData found;
+    ASSERT_EQ(dos::findFirst("C:\\*.PDV", 0, &found), 0);
+    EXPECT_STREQ(found.name, "B.PDV");
+    ASSERT_EQ(std::remove((c + "/B.PDV").c_str()), 0);
+    writeFile(c + "/A.PDV", "");  // sorts before the entry found: not reported again
+    ASSERT_EQ(dos::findNext(&found), 0);
+    EXPECT_STREQ(found.name, "a.pdv");
+    EXPECT_EQ(dos::findNext(&found), -1);
+    EXPECT_EQ(dos::findNext(&found), -1);
+}
+
+TEST(DosNameMatchesTest, WildcardsAsDosMatchesThem) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
+    for (const Case& test : std::vector<Case>{{"*.*", "NOEXT", true},
+                                              {"*.*", ".profile", true},
+                                              {"*", "A.B", false},
+                                              {"A*B.TXT", "AXYZ.TXT", true},  // "*" takes the rest of its part
+                                              {"A?C", "AC", false},
+                                              {"AB?", "AB", true},
+                                              {"?", "", true},
+                                              {"*.P?V", "x.pdv", true},
+                                              {"*.P?V", "x.pdvx", false},
+                                              {"NAME.", "NAME", true},
+                                              {"NAME.", "NAME.TXT", false},
+                                              {"name.txt", "NAME.TXT", true},
+                                              {"NAME.TXT", "NAME.TX", false}}) {
+        SCOPED_TRACE(std::string(test.pattern) + " ~ " + test.name);
+        EXPECT_EQ(dos::dosNameMatches(test.pattern, test.name), test.matches);
+    }
+}
+
+class DiskFreeTest : public FilesTest {
+protected:
+    static long long product(const dos::DiskFree& free) {
+        // as the installer computes it: unsigned 32 bits
+        std::uint32_t bytes = free.availClusters * free.bytesPerSector * free.sectorsPerCluster;
+        return bytes;
+    }
+    static constexpr long long cap = 2147483648LL - 32768;
+};
+
+TEST_F(DiskFreeTest, ConfiguredFiguresAreExactUpToTheCap) {
+    struct Case {
+        long long configured;
+        long long reported;
+    };
+    for (const Case& test : std::vector<Case>{{599999, 599999},
+                                              {600000, 600000},
+                                              {0, 0},
+                                              {32768, 32768},
+                                              {cap, cap},
+                                              {cap + 1, cap},
+                                              {4294967296LL, cap},      // would wrap to 0
+                                              {80000000000LL, cap}}) {  // an 80 GB disk
+        SCOPED_TRACE(test.configured);
+        std::string map = "C=" + c + ",free=" + std::to_string(test.configured);
+        ASSERT_TRUE(dos::initDrives(map.c_str(), c.c_str()));
+        dos::DiskFree free{};
+        ASSERT_EQ(dos::getDiskFree(0, &free), 0);
+        EXPECT_EQ(product(free), test.reported);
+        // the full product never exceeds the cap, in any width
+        EXPECT_LE(static_cast<unsigned long long>(free.availClusters) * free.bytesPerSector *
+                      free.sectorsPerCluster,
+                  static_cast<unsigned long long>(cap));
+        EXPECT_GE(free.totalClusters, free.availClusters);
+        EXPECT_EQ(dos::getDiskFree(3, &free), 0);  // C: by number
+    }
+}
+
+TEST_F(DiskFreeTest, HostFigureIsTheHostsFreeSpaceHeldAtTheCap) {
+    struct statvfs fs;
+    ASSERT_EQ(statvfs(c.c_str(), &fs), 0);
+    long long host = static_cast<long long>(fs.f_bavail) * static_cast<long long>(fs.f_frsize);
+    dos::DiskFree free{};
+    ASSERT_EQ(dos::getDiskFree(0, &free), 0);
+    EXPECT_EQ(free.bytesPerSector, 512u);
+    EXPECT_EQ(free.sectorsPerCluster, 64u);
+    EXPECT_LE(free.availClusters, 65535u);
+    EXPECT_LE(free.totalClusters, 65535u);
+    long long expected = std::min(host, cap);
+    // other programs write while the test runs: a margin for their work
+    EXPECT_NEAR(static_cast<double>(product(free)), static_cast<double>(expected), 64.0 * 1024 * 1024);
+}
+
+TEST_F(DiskFreeTest, MissingAndNotReadyDrivesFail) {
+    dos::DiskFree free{};
+    EXPECT_EQ(dos::getDiskFree(2, &free), -1);   // B: not mapped
+    EXPECT_EQ(dos::getDiskFree(5, &free), -1);   // E: not ready
+    EXPECT_EQ(dos::getDiskFree(27, &free), -1);
+    EXPECT_EQ(dos::getDiskFree(-1, &free), -1);
+}
+
+}  // namespace
