@@ -81,7 +81,7 @@ TEST_F(KeysAndSounds, GetKeyGivesKeyCodesAndClicksAfterEach) {
         {"\r", KEY_ENTER},
         {"*", 42},
         {"\x03", 3},     // Ctrl-C is an ordinary key here
-        {"\x82", 0x82},  // a character past 127 is not negative
+        {"\xC3\xA9", 0x82},  // e acute, code page 437's 130: past 127, not negative
     };
     for (const Case& c : cases) {
         dos::useScriptedKeys(c.bytes.data(), static_cast<int>(c.bytes.size()));

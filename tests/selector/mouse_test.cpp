@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
+#include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 #include "dos/mouse_host.h"
+#include "dos/speaker.h"
 #include "mouse/mouse.h"
+#include "selector/keys_sounds.h"
 
 namespace {
 
@@ -172,6 +176,38 @@ TEST_F(MouseCalls, HandCursorHandsOverThePointingHandThenShows) {
         0xF249, 0x9001, 0x9001, 0x9001, 0x8001, 0x8001, 0x8001, 0xFFFF,
     };
     for (int i = 0; i < 32; ++i) EXPECT_EQ(mousePointingHand[i], expected[i]) << "word " << i;
+}
+
+struct QuietSpeaker : dos::Speaker {
+    void tone(int) override {}
+    void silence() override {}
+    void pause(int) override {}
+};
+
+TEST_F(MouseCalls, ClicksAmongTheKeysReachTheDriverAndAreNoKeys) {
+    QuietSpeaker quiet;
+    dos::useSpeaker(&quiet);
+    std::int16_t status = 0;
+    std::int16_t buttons = 0;
+    mouseReset(&status, &buttons);
+    // SGR reports count cells from 1 and number the right button 2.
+    const std::string bytes = "\x1b[<0;11;6M\x1b[<0;11;6m\x1b[<2;80;25M\r";
+    dos::useScriptedKeys(bytes.data(), static_cast<int>(bytes.size()));
+    EXPECT_EQ(getKey(), KEY_ENTER);
+    dos::useSpeaker(nullptr);
+
+    std::int16_t count = 0;
+    std::int16_t x = 0;
+    std::int16_t y = 0;
+    mousePress(0, &status, &count, &x, &y);
+    EXPECT_EQ(status, 2) << "the right button is still down";
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(x, 10 * 8);
+    EXPECT_EQ(y, 5 * 8);
+    mousePress(1, &status, &count, &x, &y);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(x, 632);
+    EXPECT_EQ(y, 192);
 }
 
 }  // namespace
