@@ -1,0 +1,1 @@
+quild_fuzzer(fuzz_path_parser installer_lib)
