@@ -1,5 +1,6 @@
 #include "command/batch.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -16,6 +17,43 @@ namespace {
 
 // A batch file that starts itself again would otherwise nest without end.
 constexpr int maxBatchDepth = 16;
+
+bool sameTextAnyCase(const char* first, const char* second) {
+    for (; *first != '\0' && *second != '\0'; ++first, ++second) {
+        if (std::toupper(static_cast<unsigned char>(*first)) != std::toupper(static_cast<unsigned char>(*second))) {
+            return false;
+        }
+    }
+    return *first == *second;
+}
+
+// Moves the file to the line after ":label" (the first eight characters count,
+// letter case aside) and clears the request; false when there is no such label.
+bool findLabel(dos::DosFile* file, Session* session) {
+    char wanted[sizeof session->gotoLabel];
+    std::snprintf(wanted, sizeof wanted, "%s", session->gotoLabel);
+    session->gotoLabel[0] = '\0';
+    dos::rewindFile(file);
+    char raw[lineSize];
+    while (dos::readLine(file, raw, sizeof raw) != nullptr) {
+        trimLine(raw);
+        if (raw[0] != ':') {
+            continue;
+        }
+        char label[sizeof wanted];
+        std::snprintf(label, sizeof label, "%.8s", raw + 1);
+        for (char* c = label; *c != '\0'; ++c) {
+            if (isBlank(*c)) {
+                *c = '\0';
+                break;
+            }
+        }
+        if (sameTextAnyCase(label, wanted)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -75,6 +113,11 @@ int runBatch(const char* path, const char* name, const char* arguments, Session*
                 sayf("\r\n%s>%s\r\n", dos::currentDosDir(dos::getDrive()).c_str(), line);
             }
             status = runLine(line, session);
+            if (session->gotoLabel[0] != '\0' && !findLabel(file, session)) {
+                say("Label not found\r\n");
+                status = 1;
+                break;
+            }
         }
     } catch (...) {
         dos::closeFile(file);

@@ -20,7 +20,8 @@ constexpr InternalEntry internalCommands[] = {
     {"CLS", commandClearScreen}, {"VER", commandVersion},    {"MD", commandMakeDir},
     {"MKDIR", commandMakeDir},  {"DEL", commandDelete},      {"ERASE", commandDelete},
     {"REN", commandRename},     {"RENAME", commandRename},   {"EXIT", commandExit},
-    {"SET", commandSet},        {"COMMAND", commandInterpreter}, {"COMMAND.COM", commandInterpreter},
+    {"SET", commandSet},        {"GOTO", commandGoto},       {"IF", commandIf},
+           {"COMMAND", commandInterpreter}, {"COMMAND.COM", commandInterpreter},
 };
 
 bool sameName(const char* typed, const char* name) {

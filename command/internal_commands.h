@@ -24,6 +24,8 @@ int commandDelete(const char* arguments, Session* session);
 int commandRename(const char* arguments, Session* session);
 int commandExit(const char* arguments, Session* session);
 int commandSet(const char* arguments, Session* session);
+int commandGoto(const char* arguments, Session* session);
+int commandIf(const char* arguments, Session* session);
 int commandInterpreter(const char* arguments, Session* session);
 
 }  // namespace command

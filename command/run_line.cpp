@@ -55,6 +55,7 @@ int runLine(const char* line, Session* session) {
         say("Bad command or file name\r\n");
         return 1;
     }
+    session->errorLevel = completion & 0xFF;
     return statusOf(completion);
 }
 

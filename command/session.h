@@ -7,6 +7,8 @@ struct Session {
     bool echoOn = true;
     bool exitRequested = false;
     int batchDepth = 0;  // batch files running one inside another
+    int errorLevel = 0;  // the exit code of the last program run, for IF ERRORLEVEL
+    char gotoLabel[16] = {};  // set by GOTO; the running batch file looks for it
 };
 
 }  // namespace command

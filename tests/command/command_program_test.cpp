@@ -103,6 +103,27 @@ TEST_F(CommandProgram, ProgramFoundAlongPathGivesItsExitStatus) {
     EXPECT_NE(result.output.find("/QUILD"), std::string::npos) << result.output;
 }
 
+TEST_F(CommandProgram, ExitCodeOfAProgramSteersABatchFile) {
+    makeDirs(disk / "BIN");
+    writeFile(disk / "BIN/PROBE", "#!/bin/sh\nexit 3\n");
+    ASSERT_EQ(::system(("chmod +x " + disk / "BIN/PROBE").c_str()), 0);
+    writeFile(disk / "BIN/CHECK.BAT", "@PROBE\r\n@IF ERRORLEVEL 3 ECHO three\r\n@IF ERRORLEVEL 4 ECHO four\r\n");
+    RunOptions options;
+    options.args = {"/C", "CHECK"};
+    options.workingDir = disk.path();
+    options.env = {{"DOS_DRIVES", "C=" + disk.path()}, {"PATH", "C:\\BIN"}};
+    RunResult result = runBuilt("COMMAND", options);
+    EXPECT_EQ(result.output, "three\r\n") << result.errors;
+}
+
+TEST_F(CommandProgram, NameWithoutExtensionAsTheInstallerWritesIt) {
+    writeFile(diskette / "RNDL", "bare");
+    RunResult result = run({"/C", "COPY A:\\RNDL.                C:\\QUILD"});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_EQ(result.output, "        1 file(s) copied\r\n");
+    EXPECT_EQ(readFile(disk / "QUILD/RNDL"), "bare");
+}
+
 TEST_F(CommandProgram, InteractiveSessionOnAPipe) {
     RunResult result = run({}, "cd\r\nexit\r\n", disk / "QUILD");
     EXPECT_EQ(result.status, 0) << result.errors;

@@ -263,6 +263,53 @@ TEST_F(RunLine, BatchFileThatStartsItselfStops) {
     EXPECT_NE(output.find("Batch files nested too deeply\r\n"), std::string::npos);
 }
 
+TEST_F(RunLine, BatchFileSteersWithIfAndGoto) {
+    // the shape of the name finder's front end
+    writeFile(disk / "ASK.BAT",
+              "echo off\r\nif .%1 == . goto noname\r\necho name %1\r\ngoto end\r\n:noname\r\n"
+              "echo no name\r\n:END\r\necho on");
+    EXPECT_EQ(run("ASK smith"), 0);
+    EXPECT_EQ(take(), "\r\nC:\\>echo off\r\nname smith\r\n");
+    EXPECT_EQ(run("ASK"), 0);
+    EXPECT_EQ(take(), "\r\nC:\\>echo off\r\nno name\r\n");
+}
+
+TEST_F(RunLine, IfForms) {
+    writeFile(disk / "QUILD/THERE.TXT", "x");
+    struct IfCase {
+        const char* line;
+        const char* report;
+    };
+    const IfCase cases[] = {
+        {"IF a==a ECHO yes", "yes\r\n"},
+        {"IF a==b ECHO yes", ""},
+        {"if not a==b echo yes", "yes\r\n"},
+        {"IF A==a ECHO yes", ""},
+        {"IF EXIST C:\\QUILD\\there.txt ECHO found", "found\r\n"},
+        {"IF NOT EXIST C:\\QUILD\\NONE.TXT ECHO missing", "missing\r\n"},
+        {"IF EXIST C:\\QUILD\\*.TXT ECHO some", "some\r\n"},
+        {"IF ERRORLEVEL 0 ECHO always", "always\r\n"},
+        {"IF ERRORLEVEL 1 ECHO never", ""},
+        {"IF a==a", "Syntax error\r\n"},
+        {"IF ERRORLEVEL x ECHO y", "Syntax error\r\n"},
+        {"IF nothing ECHO y", "Syntax error\r\n"},
+    };
+    for (const IfCase& c : cases) {
+        output.clear();
+        run(c.line);
+        EXPECT_EQ(output, c.report) << c.line;
+    }
+}
+
+TEST_F(RunLine, GotoToAMissingLabelEndsTheBatchFile) {
+    writeFile(disk / "JUMP.BAT", "@goto nowhere\r\n@echo after\r\n");
+    EXPECT_EQ(run("JUMP"), 1);
+    EXPECT_EQ(output, "Label not found\r\n");
+    output.clear();
+    EXPECT_EQ(run("GOTO somewhere"), 0);
+    EXPECT_EQ(output, "");
+}
+
 TEST(ExpandBatchLine, WordsByNumber) {
     const char* words[] = {"ASKIT", "SMITH"};
     char out[64];
