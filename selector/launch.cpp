@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "dos/console.h"
 #include "dos/drives.h"
 #include "dos/process.h"
 #include "dos/screen.h"
@@ -17,8 +16,12 @@ constexpr int blankMinutesAfterReread = 5;
 
 int openCommandInterpreter() {
     dos::clearWindow();
-    dos::consoleWrite("\r\nQUILD->DOS Access....\r\n");
-    dos::consoleWrite("Type 'EXIT' to return to QUILD\r\n\n");
+    // The lines go through the screen so that the terminal shows them, with the
+    // cursor after them, when the interpreter is handed the terminal; written past
+    // the screen they would land wherever the terminal's cursor happened to be.
+    dos::writeText("\r\nQUILD->DOS Access....\r\n");
+    dos::writeText("Type 'EXIT' to return to QUILD\r\n\n");
+    dos::presentScreen();
     // Whatever the interpreter ends with counts as a clean return; only a start
     // that fails is a failure.
     return dos::runCommandLine("command") == -1 ? -1 : 0;

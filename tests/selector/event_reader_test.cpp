@@ -124,7 +124,7 @@ TEST_F(EventReader, DateShowsTwoDigitYears) {
         scripted::fillScreen('#', 7);
         scripted::typeKeys("x");
         readEvent();
-        EXPECT_EQ(screenText(1, 1, 12), std::string("#") + c.shown + "##") << c.shown;
+        EXPECT_EQ(screenText(1, 1, 12), std::string("#") + c.shown + "###") << c.shown;
     }
 }
 

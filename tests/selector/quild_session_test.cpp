@@ -99,8 +99,8 @@ protected:
     // Runs QUILD in the folder; records the terminal modes before and after it.
     std::unique_ptr<TmuxSession> start(const std::vector<std::pair<std::string, std::string>>& env = {},
                                        const std::string& prefix = "") {
-        std::string line = "stty -a > stty.before; " + prefix + "'" + programPath("QUILD") +
-                           "'; status=$?; stty -a > stty.after; exit $status";
+        std::string line = "(stty -a > stty.before; " + prefix + "'" + programPath("QUILD") +
+                           "'; status=$?; stty -a > stty.after; exit $status)";
         std::vector<std::pair<std::string, std::string>> all = {{"DOS_SOUND", "off"}, {"COMSPEC", ""}};
         for (const auto& e : env) all.push_back(e);
         auto session = std::make_unique<TmuxSession>(line, dir.path(), all);
@@ -135,15 +135,17 @@ TEST_F(QuildSession, MainScreenAsDrawn) {
     // the clock: date at column 2, time ending at column 79
     EXPECT_EQ(textAt(screen, 4, 1, 1), "/");
     EXPECT_EQ(textAt(screen, 7, 1, 1), "/");
-    EXPECT_EQ(textAt(screen, 78, 1, 1), "M");
+    EXPECT_EQ(textAt(screen, 79, 1, 1), "M");
     press(*session, "Escape");
     EXPECT_EQ(session->waitExit(), 0);
 }
 
 TEST_F(QuildSession, EscAndF10EndWithTheTerminalGivenBack) {
-    for (const char* key : {"Escape", "F10"}) {
+    // F10 first moves the highlight to Quit; pressed again it chooses it
+    for (std::vector<std::string> keys : {std::vector<std::string>{"Escape"}, {"F10", "F10"}}) {
+        const std::string& key = keys[0];
         auto session = start();
-        press(*session, key);
+        for (const auto& k : keys) press(*session, k);
         EXPECT_EQ(session->waitExit(), 0) << key;
         std::string before = readFile(dir / "stty.before");
         EXPECT_FALSE(before.empty());
@@ -279,6 +281,7 @@ TEST_F(QuildSession, MouseClicksMoveAndChoose) {
     // both buttons together are Esc
     session->sendKeys({"-l", "\033[<0;5;5M"});
     session->sendKeys({"-l", "\033[<2;5;5M"});
+    usleep(300000);  // held together for a moment, as a hand does
     session->sendKeys({"-l", "\033[<0;5;5m"});
     session->sendKeys({"-l", "\033[<2;5;5m"});
     EXPECT_EQ(session->waitExit(), 0) << session->capture();
