@@ -17,9 +17,9 @@ constexpr int keyEscape = 27;
 constexpr int keyDelete = 127;  // what many terminals send for Backspace
 constexpr int keyCtrlC = 3;
 
-// Once standard input has ended, the keyboard answers every read with Esc at once.
-// Esc on an empty line has nothing to cancel, so a long unbroken run of them is the
-// end of the input, never a person at the keys.
+// Once standard input has ended, the keyboard answers every read with Esc at once and
+// always has one waiting. A person's Esc has nothing behind it; a long unbroken run
+// of Escs each with another already waiting, on an empty line, is the end of input.
 constexpr int escapesMeaningEnd = 1000;
 
 bool previousWasEnter = false;  // a LF right after CR is the same line end
@@ -55,12 +55,13 @@ bool readTypedLine(char* buffer, std::size_t size) {
             return true;
         }
         if (key == keyEscape) {
-            if (length == 0) {
+            if (length == 0 && dos::keyWaiting()) {
                 if (++emptyEscapes >= escapesMeaningEnd) {
                     return false;
                 }
                 continue;
             }
+            emptyEscapes = 0;
             length = 0;
             say("\\\r\n");
             continue;

@@ -1,0 +1,92 @@
+// The interactive prompt in a real terminal (tmux): keys typed one by one, Esc and
+// Ctrl-C as a person sends them, a child program given the terminal, EXIT.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/support/sandbox.h"
+#include "tests/support/tmux.h"
+
+namespace {
+
+using testing_support::makeDirs;
+using testing_support::programPath;
+using testing_support::TempDir;
+using testing_support::TmuxSession;
+using testing_support::writeFile;
+
+void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
+
+class TerminalSession : public ::testing::Test {
+protected:
+    TempDir disk;
+
+    void SetUp() override {
+        if (!testing_support::tmuxAvailable()) {
+            GTEST_SKIP() << "tmux is not installed";
+        }
+        makeDirs(disk / "QUILD");
+    }
+
+    std::vector<std::pair<std::string, std::string>> env() {
+        return {{"DOS_DRIVES", "C=" + disk.path()}, {"PATH", "C:\\QUILD"}};
+    }
+};
+
+TEST_F(TerminalSession, EditingKeysAndExit) {
+    TmuxSession session(programPath("COMMAND"), disk / "QUILD", env());
+    ASSERT_TRUE(session.waitFor("C:\\QUILD>"));
+    session.sendKeys({"-l", "echo abcd"});
+    session.sendKeys({"BSpace"});
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("\nabc\n")) << session.capture();
+
+    session.sendKeys({"-l", "echo gone"});
+    pause();
+    session.sendKeys({"Escape"});
+    pause();
+    session.sendKeys({"-l", "echo kept"});
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("C:\\QUILD>echo gone\\\necho kept\nkept\n")) << session.capture();
+
+    // Esc on an empty line answers as DOS does, with a backslash and a new line
+    pause();
+    session.sendKeys({"Escape"});
+    pause();
+    session.sendKeys({"-l", "cd"});
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("C:\\QUILD>\\\ncd\nC:\\QUILD\n")) << session.capture();
+
+    session.sendKeys({"-l", "echo never"});
+    pause();
+    session.sendKeys({"C-c"});
+    ASSERT_TRUE(session.waitFor("echo never^C\n\nC:\\QUILD>")) << session.capture();
+
+    session.sendKeys({"-l", "exit"});
+    session.sendKeys({"Enter"});
+    EXPECT_EQ(session.waitExit(), 0);
+}
+
+TEST_F(TerminalSession, ChildProgramGetsTheTerminalAndGivesItBack) {
+    writeFile(disk / "QUILD/ASKER", "#!/bin/sh\nprintf 'say: '\nread answer\necho \"heard $answer\"\n");
+    ASSERT_EQ(::system(("chmod +x " + disk / "QUILD/ASKER").c_str()), 0);
+    TmuxSession session(programPath("COMMAND"), disk.path(), env());
+    ASSERT_TRUE(session.waitFor("C:\\>"));
+    session.sendKeys({"-l", "asker"});
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("say:")) << session.capture();
+    session.sendKeys({"-l", "hello"});
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("heard hello\n\nC:\\>")) << session.capture();
+    // the prompt has its keys back
+    session.sendKeys({"-l", "echo again"});
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("\nagain\n")) << session.capture();
+    session.sendKeys({"-l", "EXIT"});
+    session.sendKeys({"Enter"});
+    EXPECT_EQ(session.waitExit(), 0);
+}
+
+}  // namespace
