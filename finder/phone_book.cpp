@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "dos/screen.h"
+#include "finder/entry_scan.h"
 
 PhoneBookLayout layoutInForce;
 
@@ -28,11 +29,18 @@ bool isNumberSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-bool offsetInsideRecord(int offset) { return offset >= 0 && offset < entryRecordSize; }
-bool offsetAbsentOrInside(int offset) { return offset < 0 || offset < entryRecordSize; }
+bool isFieldOffset(const FieldLayout& fields, int offset) {
+    for (int i = 0; i < fields.fieldCount; ++i) {
+        if (fields.offset[i] == offset) return true;
+    }
+    return false;
+}
+
+bool columnAbsentOrInside(int offset) { return offset < entryRecordSize; }
 
 // The descriptor itself never promises that its layout fits the record; a layout that
-// does not is refused rather than read past the record's end.
+// does not is refused rather than read past the record's end. A name part must be a
+// field; a list column may be shown from anywhere inside the record.
 bool layoutFitsRecord(const PhoneBookLayout& layout) {
     const FieldLayout& fields = layout.fields;
     if (fields.fieldCount < 1 || fields.fieldCount > maxFieldCount) return false;
@@ -42,10 +50,10 @@ bool layoutFitsRecord(const PhoneBookLayout& layout) {
         total += fields.length[i] + 1;
     }
     if (total > entryRecordSize) return false;
-    return offsetInsideRecord(layout.name.primaryOffset) &&
-           offsetAbsentOrInside(layout.name.secondaryOffset) &&
-           offsetAbsentOrInside(layout.columns.column1Offset) &&
-           offsetAbsentOrInside(layout.columns.column2Offset);
+    return isFieldOffset(fields, layout.name.primaryOffset) &&
+           (layout.name.secondaryOffset < 0 || isFieldOffset(fields, layout.name.secondaryOffset)) &&
+           columnAbsentOrInside(layout.columns.column1Offset) &&
+           columnAbsentOrInside(layout.columns.column2Offset);
 }
 
 bool readNumberLine(dos::DosFile* file, std::int16_t* value) {
@@ -237,17 +245,10 @@ int readDescriptor(dos::DosFile* file) {
 }
 
 int readEntry(dos::DosFile* file, EntryRecord* entry) {
-    const FieldLayout& fields = layoutInForce.fields;
-    for (int i = 0; i < fields.fieldCount; ++i) {
+    for (int i = 0; i < layoutInForce.fields.fieldCount; ++i) {
         char line[lineBufferSize];
         if (!dos::readLine(file, line, sizeof line)) return 0;
-        stripLineEnd(line);
-        int length = fields.length[i];
-        int offset = fields.offset[i];
-        int textLength = static_cast<int>(std::strlen(line));
-        int copied = textLength < length ? textLength : length;
-        std::memcpy(entry->text + offset, line, static_cast<std::size_t>(copied));
-        std::memset(entry->text + offset + copied, 0, static_cast<std::size_t>(length - copied + 1));
+        storeField(entry, i, line, std::strlen(line));
     }
     return 1;
 }

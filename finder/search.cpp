@@ -6,10 +6,12 @@
 
 #include "dos/keyboard.h"
 #include "dos/screen.h"
+#include "finder/entry_scan.h"
 
 namespace {
 
 constexpr int nameCopySize = 80;  // a name field is tested on at most 79 characters
+constexpr std::size_t scanBlockBytes = 256 * 1024;
 
 bool isAccepted(int key, FieldClass accepted) {
     if (key == ':' || key == '\\') return true;
@@ -214,15 +216,23 @@ bool entryMatches(const EntryRecord& entry, const char* searchText) {
 }
 
 int scanEntries(dos::DosFile* file, MatchTable* table, const char* searchText, MatchSink sink) {
-    int n = 0;
-    while (!dos::fileAtEnd(file)) {
-        EntryRecord* slot = table->slots[n];
-        if (!readEntry(file, slot)) break;
-        if (!entryMatches(*slot, searchText)) continue;
-        ++n;
-        sink(*slot, n - 1);
-        if (n == matchTableSlots) return SCAN_TOO_MANY;
+    // Taken once for the run, like the match table: the scan's memory does not grow
+    // with the file.
+    static char block[scanBlockBytes + maxEntryBytes];
+    ScanTarget target{table, searchText, sink, 0};
+    std::size_t kept = 0;
+    bool ended = false;
+    while (!ended) {
+        int wanted = static_cast<int>(sizeof block - kept);
+        int got = dos::readBytes(file, block + kept, wanted);
+        if (got < 0) got = 0;
+        ended = got < wanted;
+        std::size_t size = kept + static_cast<std::size_t>(got);
+        std::size_t used = 0;
+        if (scanBlock(&target, block, size, ended, &used) == BLOCK_TOO_MANY) return SCAN_TOO_MANY;
+        kept = size - used;
+        std::memmove(block, block + used, kept);
     }
     dos::closeFile(file);
-    return n == 0 ? SCAN_NO_MATCH : n;
+    return target.matches == 0 ? SCAN_NO_MATCH : target.matches;
 }

@@ -89,6 +89,8 @@ TEST_F(PhoneBookReader, RefusesEveryBrokenDescriptor) {
         {"primary offset past the record", [](Descriptor& d) { d.firstComposition = "275 ; 21 , 0\r\n"; }, false},
         {"negative primary offset", [](Descriptor& d) { d.firstComposition = "-1 ; 21 , 0\r\n"; }, false},
         {"secondary offset past the record", [](Descriptor& d) { d.firstComposition = "0 ; 300 , 0\r\n"; }, false},
+        {"primary offset inside a field", [](Descriptor& d) { d.firstComposition = "3 ; 21 , 0\r\n"; }, false},
+        {"secondary offset between fields", [](Descriptor& d) { d.firstComposition = "0 ; 48 , 0\r\n"; }, false},
         {"column offset past the record", [](Descriptor& d) { d.columns = "275\r\n-1\r\n0\r\n0\r\n0\r\n"; }, false},
         {"thirteen groups", [](Descriptor& d) { d.groupCount = "13\r\n"; d.groups = ""; for (int i = 0; i < 13; ++i) d.groups += "G\r\n0\r\n"; }, false},
     };
@@ -161,7 +163,7 @@ TEST_F(PhoneBookReader, AcceptsWhatTheDescriptorAllows) {
         {"row with long numbers", [](Descriptor& d) { d.groups = "Personal\r\n1\r\n12345 x -2 +3 y 44 55 z 66 77 w 88 99999\r\n"; }, false},
         {"row whose last item is missing", [](Descriptor& d) { d.groups = "Personal\r\n1\r\n1 a 2 3 b 4 5 c 6 7 d 8 \r\n"; }, false},
         {"negative offsets: no second part, no columns", [](Descriptor& d) { d.firstComposition = "0 ; -1 , 0\r\n"; d.columns = "-1\r\n-1\r\n0\r\n0\r\n0\r\n"; }, false},
-        {"offsets inside the record but not at a field", [](Descriptor& d) { d.firstComposition = "3 ; 274 , 0\r\n"; d.columns = "274\r\n100\r\n0\r\n0\r\n0\r\n"; }, false},
+        {"column offsets inside the record but not at a field", [](Descriptor& d) { d.columns = "274\r\n100\r\n0\r\n0\r\n0\r\n"; }, false},
     };
     for (const AcceptedCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,6 +189,7 @@ TEST_F(PhoneBookReader, AcceptsWhatTheDescriptorAllows) {
 TEST_F(PhoneBookReader, FieldCountFifteenIsAccepted) {
     Descriptor descriptor;
     descriptor.fieldCount = "15\r\n";
+    descriptor.firstComposition = "0 ; 17 , 0\r\n";
     descriptor.fields = "";
     descriptor.entries = "";
     for (int i = 0; i < 15; ++i) {

@@ -1,0 +1,306 @@
+#include "finder/entry_scan.h"
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr std::size_t pieceLimit = lineBufferSize - 1;
+constexpr std::size_t notFound = static_cast<std::size_t>(-1);
+// A run of this many bytes without LF holds a whole aligned 32-byte chunk; below it,
+// no line of a block that passes the chunk test reaches the 79-byte piece limit.
+constexpr std::size_t chunkBytes = 32;
+
+char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The text a piece leaves in its field: up to a NUL (where the line buffer's string
+// ends), less the line end, cut to the field's length and the matcher's 79.
+std::size_t pieceTextLength(const char* piece, std::size_t length) {
+    const void* nul = std::memchr(piece, '\0', length);
+    if (nul) length = static_cast<std::size_t>(static_cast<const char*>(nul) - piece);
+    while (length > 0 && (piece[length - 1] == '\r' || piece[length - 1] == '\n')) --length;
+    return length;
+}
+
+struct NameFields {
+    int fieldCount;
+    int primary;    // field index
+    int secondary;  // field index, or -1
+    std::size_t limit[maxFieldCount];  // characters of the field the matcher sees
+};
+
+int fieldAtOffset(int offset) {
+    const FieldLayout& fields = layoutInForce.fields;
+    for (int i = 0; i < fields.fieldCount; ++i) {
+        if (fields.offset[i] == offset) return i;
+    }
+    return -1;
+}
+
+bool nameFields(NameFields* names) {
+    const FieldLayout& fields = layoutInForce.fields;
+    names->fieldCount = fields.fieldCount;
+    names->primary = fieldAtOffset(layoutInForce.name.primaryOffset);
+    names->secondary =
+        layoutInForce.name.secondaryOffset < 0 ? -1 : fieldAtOffset(layoutInForce.name.secondaryOffset);
+    for (int i = 0; i < fields.fieldCount; ++i) {
+        std::size_t length = fields.length[i] < 0 ? 0 : static_cast<std::size_t>(fields.length[i]);
+        names->limit[i] = length < pieceLimit ? length : pieceLimit;
+    }
+    return names->fieldCount > 0 && names->primary >= 0 &&
+           (layoutInForce.name.secondaryOffset < 0 || names->secondary >= 0);
+}
+
+// Reads one entry's pieces from pos into the slot; false when the block ends first.
+bool storeEntry(EntryRecord* entry, const char* data, std::size_t size, bool ended,
+                std::size_t* pos) {
+    std::size_t at = *pos;
+    for (int i = 0; i < layoutInForce.fields.fieldCount; ++i) {
+        std::size_t length = pieceLength(data, size, at, ended);
+        if (length == 0) return false;
+        storeField(entry, i, data + at, length);
+        at += length;
+    }
+    *pos = at;
+    return true;
+}
+
+bool takeMatch(ScanTarget* target) {
+    ++target->matches;
+    target->sink(*target->table->slots[target->matches - 1], target->matches - 1);
+    return target->matches == matchTableSlots;
+}
+
+int scanExact(ScanTarget* target, const char* data, std::size_t size, bool ended,
+              std::size_t* used) {
+    std::size_t pos = 0;
+    for (;;) {
+        std::size_t entryStart = pos;
+        EntryRecord* slot = target->table->slots[target->matches];
+        if (!storeEntry(slot, data, size, ended, &pos)) {
+            *used = entryStart;
+            return BLOCK_DONE;
+        }
+        if (entryMatches(*slot, target->searchText) && takeMatch(target)) {
+            *used = pos;
+            return BLOCK_TOO_MANY;
+        }
+    }
+}
+
+#if defined(__SSE2__)
+
+std::size_t horizontalSum(__m128i counts) {
+    __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
+    return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+           static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+}
+
+// The number of LFs in data[0, size); false when some aligned 32-byte chunk holds
+// none (a line there may be longer than one piece).
+bool countShortLines(const char* data, std::size_t size, std::size_t* lines) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i + chunkBytes <= size) {
+        __m128i counts = _mm_setzero_si128();
+        // Each byte counter takes at most two LFs a round: 127 rounds stay below 255.
+        for (int round = 0; round < 127 && i + chunkBytes <= size; ++round, i += chunkBytes) {
+            __m128i a = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)), lf);
+            __m128i b = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16)), lf);
+            __m128i either = _mm_or_si128(a, b);
+            if (_mm_movemask_epi8(either) == 0) return false;
+            counts = _mm_sub_epi8(counts, a);
+            counts = _mm_sub_epi8(counts, b);
+        }
+        count += horizontalSum(counts);
+    }
+    for (; i < size; ++i) count += data[i] == '\n';
+    *lines = count;
+    return true;
+}
+
+std::size_t countLineEnds(const char* data, std::size_t size) {
+    const __m128i lf = _mm_set1_epi8('\n');
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i + 16 <= size) {
+        __m128i counts = _mm_setzero_si128();
+        for (int round = 0; round < 255 && i + 16 <= size; ++round, i += 16) {
+            counts = _mm_sub_epi8(
+                counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)), lf));
+        }
+        count += horizontalSum(counts);
+    }
+    for (; i < size; ++i) count += data[i] == '\n';
+    return count;
+}
+
+#else
+
+bool countShortLines(const char* data, std::size_t size, std::size_t* lines) {
+    std::size_t count = 0;
+    for (std::size_t chunk = 0; chunk + chunkBytes <= size; chunk += chunkBytes) {
+        if (!std::memchr(data + chunk, '\n', chunkBytes)) return false;
+    }
+    for (std::size_t i = 0; i < size; ++i) count += data[i] == '\n';
+    *lines = count;
+    return true;
+}
+
+std::size_t countLineEnds(const char* data, std::size_t size) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < size; ++i) count += data[i] == '\n';
+    return count;
+}
+
+#endif
+
+// The search text as the block search wants it: each byte with the bit that tells a
+// small letter from its capital masked off where the byte is a letter.
+struct FoldedText {
+    const char* text;
+    std::size_t length;
+};
+
+bool foldedEqual(const char* data, const FoldedText& text) {
+    for (std::size_t i = 0; i < text.length; ++i) {
+        if (upperAscii(data[i]) != text.text[i]) return false;
+    }
+    return true;
+}
+
+// The first place at or after from where the text stands, letter case aside, with all
+// of it before end; notFound when there is none.
+std::size_t findFolded(const char* data, std::size_t from, std::size_t end, const FoldedText& text) {
+    if (text.length > end || from > end - text.length) return notFound;
+    std::size_t last = end - text.length;  // the last place the text can start
+    std::size_t i = from;
+#if defined(__SSE2__)
+    auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
+    const char first = text.text[0];
+    const char second = text.length > 1 ? text.text[1] : first;
+    const __m128i fold1 = _mm_set1_epi8(isLetter(first) ? 0x20 : 0);
+    const __m128i want1 = _mm_set1_epi8(static_cast<char>(isLetter(first) ? first | 0x20 : first));
+    const __m128i fold2 = _mm_set1_epi8(isLetter(second) ? 0x20 : 0);
+    const __m128i want2 = _mm_set1_epi8(static_cast<char>(isLetter(second) ? second | 0x20 : second));
+    const std::size_t secondOffset = text.length > 1 ? 1 : 0;
+    // 16 starts at a time, while their second bytes are inside the data.
+    while (i + 16 + secondOffset <= end && i <= last) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + secondOffset));
+        __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, fold1), want1),
+                                    _mm_cmpeq_epi8(_mm_or_si128(b, fold2), want2));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        while (mask != 0) {
+            std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (at > last) return notFound;
+            if (foldedEqual(data + at, text)) return at;
+            mask &= mask - 1;
+        }
+        i += 16;
+    }
+#endif
+    for (; i <= last; ++i) {
+        if (foldedEqual(data + i, text)) return i;
+    }
+    return notFound;
+}
+
+std::size_t lineStartBefore(const char* data, std::size_t pos) {
+    while (pos > 0 && data[pos - 1] != '\n') --pos;
+    return pos;
+}
+
+std::size_t lineEndFrom(const char* data, std::size_t pos, std::size_t end) {
+    const void* lf = std::memchr(data + pos, '\n', end - pos);
+    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : end;
+}
+
+// Every line of data[0, end) is one piece and end closes an entry.
+int scanShortLines(ScanTarget* target, const NameFields& names, const char* data, std::size_t end) {
+    const FoldedText text{target->searchText, std::strlen(target->searchText)};
+    const std::size_t fieldCount = static_cast<std::size_t>(names.fieldCount);
+    std::size_t from = 0;
+    std::size_t counted = 0;      // LFs are counted up to here
+    std::size_t linesBefore = 0;  // LFs in data[0, counted)
+    for (;;) {
+        std::size_t at = findFolded(data, from, end, text);
+        if (at == notFound) return BLOCK_DONE;
+        linesBefore += countLineEnds(data + counted, at - counted);
+        counted = at;
+        int field = static_cast<int>(linesBefore % fieldCount);
+        std::size_t lineStart = lineStartBefore(data, at);
+        std::size_t lineEnd = lineEndFrom(data, at, end);
+        if (field != names.primary && field != names.secondary) {
+            from = lineEnd;
+            continue;
+        }
+        std::size_t textEnd = lineStart + pieceTextLength(data + lineStart, lineEnd - lineStart);
+        std::size_t fieldEnd = lineStart + names.limit[field];
+        if (fieldEnd < textEnd) textEnd = fieldEnd;
+        if (at + text.length > textEnd) {
+            from = at + 1;
+            continue;
+        }
+        std::size_t entryStart = lineStart;
+        for (int back = 0; back < field; ++back) entryStart = lineStartBefore(data, entryStart - 1);
+        std::size_t entryEnd = entryStart;
+        EntryRecord* slot = target->table->slots[target->matches];
+        storeEntry(slot, data, end, false, &entryEnd);
+        if (takeMatch(target)) return BLOCK_TOO_MANY;
+        from = counted = entryEnd;
+        linesBefore += fieldCount - static_cast<std::size_t>(field);
+    }
+}
+
+}  // namespace
+
+std::size_t pieceLength(const char* data, std::size_t size, std::size_t pos, bool ended) {
+    if (pos >= size) return 0;
+    std::size_t available = size - pos;
+    std::size_t look = available < pieceLimit ? available : pieceLimit;
+    const void* lf = std::memchr(data + pos, '\n', look);
+    if (lf) return static_cast<std::size_t>(static_cast<const char*>(lf) - (data + pos)) + 1;
+    if (look == pieceLimit || ended) return look;
+    return 0;
+}
+
+void storeField(EntryRecord* entry, int field, const char* piece, std::size_t length) {
+    std::size_t textLength = pieceTextLength(piece, length);
+    std::size_t fieldLength = static_cast<std::size_t>(layoutInForce.fields.length[field]);
+    std::size_t copied = textLength < fieldLength ? textLength : fieldLength;
+    char* at = entry->text + layoutInForce.fields.offset[field];
+    std::memcpy(at, piece, copied);
+    std::memset(at + copied, 0, fieldLength - copied + 1);
+}
+
+int scanBlock(ScanTarget* target, const char* data, std::size_t size, bool ended,
+              std::size_t* used, bool allowFast) {
+    NameFields names{};
+    bool fast = allowFast && target->searchText[0] != '\0' && nameFields(&names);
+    if (fast) {
+        // The short-line road covers whole entries up to the last line end; what
+        // follows (a line still coming, or the file's unended last line) goes the
+        // exact road.
+        std::size_t lastLineEnd = size;
+        while (lastLineEnd > 0 && data[lastLineEnd - 1] != '\n') --lastLineEnd;
+        std::size_t lines = 0;
+        if (countShortLines(data, lastLineEnd, &lines)) {
+            std::size_t fieldCount = static_cast<std::size_t>(names.fieldCount);
+            std::size_t spare = lines % fieldCount;
+            std::size_t entriesEnd = lastLineEnd;
+            for (std::size_t k = 0; k < spare; ++k) entriesEnd = lineStartBefore(data, entriesEnd - 1);
+            if (scanShortLines(target, names, data, entriesEnd) == BLOCK_TOO_MANY) return BLOCK_TOO_MANY;
+            std::size_t restUsed = 0;
+            int result = scanExact(target, data + entriesEnd, size - entriesEnd, ended, &restUsed);
+            *used = entriesEnd + restUsed;
+            return result;
+        }
+    }
+    return scanExact(target, data, size, ended, used);
+}
