@@ -1,0 +1,93 @@
+#!/bin/sh
+# What QUILD costs while it waits at its menu with the clock shown: processor time,
+# bytes sent to the terminal for each minute the clock moves on, and the size of a
+# whole screen. Prints figures; never fails on them.
+#
+#   bench/quild_idle.sh [seconds]     (default 60)
+#
+# QUILD is build/bin/QUILD, or the one named by QUILD_BIN.
+set -u
+
+seconds=${1:-60}
+here=$(cd "$(dirname "$0")/.." && pwd)
+quild=${QUILD_BIN:-$here/build/bin/QUILD}
+[ -x "$quild" ] || { echo "no QUILD at $quild (build first)"; exit 0; }
+command -v tmux >/dev/null 2>&1 || { echo "tmux is needed"; exit 0; }
+
+work=$(mktemp -d)
+socket=$work/tmux.sock
+trap 'tmux -S "$socket" kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT INT TERM
+
+# Colour display, clock on, no blanking, the installer's four applications.
+printf '\001\007\000\017\001\000\007\016\004\000\001' > "$work/SELPREFS.DAT"
+head -c 88 /dev/zero >> "$work/SELPREFS.DAT"
+printf '\001\001\000\000\000\000\000\001\001' >> "$work/SELPREFS.DAT"
+
+# Starts QUILD in a fresh 80 x 25 session with its output copied to a log; prints
+# the QUILD process id.
+start_session() {
+    prefix=$1
+    log=$2
+    tmux -S "$socket" kill-server >/dev/null 2>&1
+    {
+        echo '#!/bin/sh'
+        echo "echo \$\$ > '$work/pid'"
+        echo "DOS_SOUND=off exec $prefix '$quild'"
+    } > "$work/run.sh"
+    chmod +x "$work/run.sh"
+    tmux -S "$socket" -f /dev/null new-session -d -x 80 -y 25 -c "$work" "$work/run.sh"
+    tmux -S "$socket" set-option -g status off >/dev/null
+    : > "$log"
+    tmux -S "$socket" pipe-pane -o -t 0 "cat >> '$log'"
+    for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
+        [ -s "$work/pid" ] && break
+        sleep 0.1
+    done
+    cat "$work/pid"
+}
+
+cpu_ticks() {
+    # utime and stime: fields 14 and 15, counted after the command's closing bracket
+    sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'
+}
+
+bytes_of() { wc -c < "$1" | tr -d ' '; }
+
+# 1. Idle for the given time, at the host's own pace.
+rm -f "$work/pid"
+pid=$(start_session "" "$work/idle.log")
+sleep 1
+first_screen=$(bytes_of "$work/idle.log")
+ticks_before=$(cpu_ticks "$pid")
+sleep "$seconds"
+ticks_after=$(cpu_ticks "$pid")
+hz=$(getconf CLK_TCK)
+idle_ms=$(( (ticks_after - ticks_before) * 1000 / hz ))
+
+# 2. A whole screen: the terminal grows and the screen is drawn anew.
+before=$(bytes_of "$work/idle.log")
+tmux -S "$socket" resize-window -t 0 -x 81 -y 25
+sleep 1
+tmux -S "$socket" resize-window -t 0 -x 80 -y 25
+sleep 1
+redraw_bytes=$(( ($(bytes_of "$work/idle.log") - before) / 2 ))
+
+# 3. Clock updates: a clock sixty times as fast, so a minute passes each second.
+if command -v faketime >/dev/null 2>&1; then
+    rm -f "$work/pid"
+    start_session "faketime -f '@2026-12-20 09:30:00 x60'" "$work/clock.log" >/dev/null
+    sleep 1.5
+    settled=$(bytes_of "$work/clock.log")
+    minutes=8
+    sleep $minutes
+    per_minute=$(( ($(bytes_of "$work/clock.log") - settled) / minutes ))
+    clock_figure="$per_minute bytes"
+else
+    clock_figure="(faketime not installed)"
+fi
+
+echo "QUILD idle at the menu, clock shown, $seconds s:"
+echo "  processor time:         $idle_ms ms   (goal: under $seconds ms, 60 ms a minute)"
+echo "  bytes per clock minute: $clock_figure   (goal: at most 64)"
+echo "  whole screen redrawn:   $redraw_bytes bytes   (goal: at most 8192)"
+echo "  first screen, with terminal set-up: $first_screen bytes"
