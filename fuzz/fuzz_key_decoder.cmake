@@ -1,0 +1,1 @@
+quild_fuzzer(fuzz_key_decoder dos)
