@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "command/abandon.h"
 #include "command/command_line.h"
 #include "command/output.h"
 #include "command/run_line.h"
