@@ -61,15 +61,18 @@ int secondsOfDay(const dos::DosTime& t) { return (t.hour * 60 + t.minute) * 60 +
 
 TEST(Clock, HostClockIsLocalTime) {
     dos::useClock(nullptr);
-    time_t before = ::time(nullptr);
+    // time() may run on a coarser clock that lags a tick behind; read the same one.
+    timespec before{};
+    timespec after{};
+    clock_gettime(CLOCK_REALTIME, &before);
     dos::DosDate date{};
     dos::DosTime time{};
     dos::getDate(&date);
     dos::getTime(&time);
-    time_t after = ::time(nullptr);
-    if (before != after) GTEST_SKIP() << "the second changed while reading";
+    clock_gettime(CLOCK_REALTIME, &after);
+    if (before.tv_sec != after.tv_sec) GTEST_SKIP() << "the second changed while reading";
     tm local{};
-    localtime_r(&before, &local);
+    localtime_r(&before.tv_sec, &local);
     EXPECT_EQ(date.year, local.tm_year + 1900);
     EXPECT_EQ(date.month, local.tm_mon + 1);
     EXPECT_EQ(date.day, local.tm_mday);
