@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# demo.sh [BUILD]: installs the suite from a sandbox diskette onto a sandbox hard disk
+# under ./demo, in this terminal, and shows what it installed.
+set -euo pipefail
+
+cd "$(dirname "$0")/.."
+build=$(cd "${1:-build}" && pwd)
+demo=$PWD/demo
+rm -rf "$demo"
+tools/make-sandbox.sh "$demo" "$build"
+
+cat <<TEXT
+A sandbox is ready under ./demo:
+  demo/floppy  the distribution diskette, drive A: (INSTALL starts there)
+  demo/hd      the hard disk, drive C:, with an AUTOEXEC.BAT whose PATH is C:\\DOS;C:\\UTIL
+
+INSTALL C: runs now. Answer Y, then edit or accept the installation directory
+(\\QUILD) and the directory for the batch files (C:\\DOS\\) with letters, digits,
+":" and "\\", Backspace, Home, End and the arrows; Enter accepts. Ctrl-C aborts.
+
+Press Enter to start.
+TEXT
+read -r _ || true
+
+status=0
+(
+    cd "$demo/floppy"
+    DOS_DRIVES="A=$demo/floppy;C=$demo/hd" COMSPEC="$build/bin/COMMAND" "$build/bin/INSTALL" C:
+) || status=$?
+
+echo
+echo "INSTALL ended with exit status $status. The hard disk now holds:"
+(cd "$demo/hd" && find . -type f | sed 's|^\./|  C:\\|; s|/|\\|g' | sort)
+for batch in "$demo"/hd/DOS/*.BAT "$demo"/hd/*.BAT; do
+    case $batch in *AUTOEXEC.BAT|*'*'*) continue ;; esac
+    [ -f "$batch" ] || continue
+    echo
+    echo "== $(basename "$batch")"
+    tr -d '\r' <"$batch"
+    echo
+done
+echo
+echo "== AUTOEXEC.BAT"
+tr -d '\r' <"$demo/hd/AUTOEXEC.BAT"
+record=$(find "$demo/hd" -maxdepth 2 -iname selprefs.dat | head -1)
+if [ -n "$record" ]; then
+    echo
+    echo "Menu slots enabled in $(basename "$record") (bytes 100-108):$(od -An -tu1 -j100 -N9 "$record")"
+fi
+exit "$status"
