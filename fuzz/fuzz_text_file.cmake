@@ -1,0 +1,1 @@
+quild_fuzzer(fuzz_text_file dos)
