@@ -48,6 +48,7 @@ volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t resumed = 0;
 volatile sig_atomic_t stoppingOurselves = 0;
 volatile sig_atomic_t breakOnInterrupt = 0;
+volatile sig_atomic_t inputTerminal = 0;
 
 int wakePipe[2] = {-1, -1};
 
@@ -128,7 +129,8 @@ void onEndingSignal(int sig) {
         inSignal = 0;
         return;
     }
-    if (sig == SIGINT && breakOnInterrupt) {
+    // On a raw terminal Ctrl-C arrives as a key; a SIGINT from elsewhere ends the program.
+    if (sig == SIGINT && breakOnInterrupt && !inputTerminal) {
         raiseBreak();
         wake();
         inSignal = 0;
@@ -370,6 +372,7 @@ int terminfoNumber(const char* name) {
 
 void terminalInstallSignals(bool ctrlCIsBreak) {
     breakOnInterrupt = ctrlCIsBreak ? 1 : 0;
+    inputTerminal = inputIsTerminal() ? 1 : 0;
     if (wakePipe[0] < 0) {
         if (pipe(wakePipe) == 0) {
             for (int fd : wakePipe) {

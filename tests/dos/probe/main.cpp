@@ -7,12 +7,16 @@
 //   nohandler  no break handler is set (a break then ends the program with status 1)
 //   poll       waits with keyWaiting before each read, as INSTALL does
 //   count=N    stops after N codes (else at "q", or at Esc)
+//   crash      the key "c" raises SIGSEGV, "a" aborts, "t" throws an exception that
+//              nobody catches
 //
 // The break handler writes "BREAK" and ends with status 3.
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 
 #include "dos/breaks.h"
 #include "dos/console.h"
@@ -42,6 +46,7 @@ int main(int argc, char** argv) {
     dos::StartOptions options;
     bool handler = true;
     bool poll = false;
+    bool crash = false;
     int count = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "full") == 0) options.kind = dos::ProgramKind::fullScreen;
@@ -49,6 +54,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "ctrlc") == 0) options.ctrlCIsBreak = true;
         if (std::strcmp(argv[i], "nohandler") == 0) handler = false;
         if (std::strcmp(argv[i], "poll") == 0) poll = true;
+        if (std::strcmp(argv[i], "crash") == 0) crash = true;
         if (std::strncmp(argv[i], "count=", 6) == 0) count = std::atoi(argv[i] + 6);
     }
     fullScreen = options.kind == dos::ProgramKind::fullScreen;
@@ -63,6 +69,9 @@ int main(int argc, char** argv) {
         char text[16];
         std::snprintf(text, sizeof text, "%d ", code);
         show(text);
+        if (crash && code == 'c') std::raise(SIGSEGV);
+        if (crash && code == 'a') std::abort();
+        if (crash && code == 't') throw std::runtime_error("probe");
         if (count < 0 && (code == 'q' || code == 27)) break;
     }
     show("\r\nDONE\r\n");

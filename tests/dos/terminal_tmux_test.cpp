@@ -1,0 +1,230 @@
+// The probe in a real terminal: keys decoded as a terminal sends them, and the
+// terminal's modes given back however the program ends.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tests/support/sandbox.h"
+#include "tests/support/tmux.h"
+
+namespace {
+
+using testing_support::TempDir;
+using testing_support::TmuxSession;
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// The probe started in a tmux window. The window's terminal modes are written down
+// before it starts and its process id is kept, for signals from outside.
+class ProbeWindow {
+public:
+    explicit ProbeWindow(const std::string& args, const Env& env = {})
+        : session_("stty -a > " + dir_ / "before" + "; sh -c \"echo \\$\\$ > " + dir_ / "pid" +
+                       "; exec " + testing_support::programPath("dos_probe") + " " + args + "\"",
+                   dir_.path(), env) {}
+
+    TmuxSession& session() { return session_; }
+    bool ready() { return session_.waitFor("READY"); }
+    std::string modesBefore() { return testing_support::readFile(dir_ / "before"); }
+
+    pid_t pid() {
+        for (int i = 0; i < 100; ++i) {
+            std::string text = testing_support::readFile(dir_ / "pid");
+            if (!text.empty() && text.back() == '\n') return static_cast<pid_t>(std::atoi(text.c_str()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+    // The codes the probe wrote after "READY", rows that wrapped at the 80th column
+    // joined again (capture drops a blank at the end of a row: a full row gets it back).
+    std::string codes() {
+        std::string screen = session_.capture();
+        std::size_t at = screen.find("READY\n");
+        if (at == std::string::npos) return "";
+        std::vector<std::string> rows;
+        std::size_t start = at + 6;
+        while (start < screen.size()) {
+            std::size_t end = screen.find('\n', start);
+            if (end == std::string::npos) end = screen.size();
+            std::string row = screen.substr(start, end - start);
+            if (row.empty() || row == "DONE") break;
+            rows.push_back(row);
+            start = end + 1;
+        }
+        std::string line;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            std::string row = rows[i];
+            if (i + 1 < rows.size()) row.resize(80, ' ');
+            line += row;
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        return line;
+    }
+
+    bool waitForCodes(const std::string& expected, int timeoutMs = 5000) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (codes() == expected) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+        return false;
+    }
+
+private:
+    TempDir dir_;
+    TmuxSession session_;
+};
+
+class TerminalInTmux : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!testing_support::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    }
+};
+
+TEST_F(TerminalInTmux, KeysAsTheTerminalSendsThemWhateverTheTermSetting) {
+    const std::vector<std::string> keys = {"F1",   "F5",   "F10",  "Home", "End",   "PgUp", "PgDn",
+                                           "IC",   "DC",   "Up",   "Down", "Left",  "Right", "BSpace",
+                                           "Enter", "C-j", "C-h",  "Tab"};
+    const std::string expected =
+        "0 59 0 63 0 68 0 71 0 79 0 73 0 81 0 82 0 83 0 72 0 80 0 75 0 77 8 13 13 8 9 130 113";
+    const std::pair<const char*, Env> terms[] = {
+        {"tmux's own TERM", {}},
+        {"xterm", {{"TERM", "xterm"}}},
+        {"linux console entry", {{"TERM", "linux"}}},
+        {"TERM unset", {{"TERM", ""}}},
+    };
+    for (const auto& [name, env] : terms) {
+        ProbeWindow window("", env);
+        ASSERT_TRUE(window.ready()) << name;
+        window.session().sendKeys(keys);
+        window.session().sendKeys({"-l", "\xc3\xa9q"});
+        EXPECT_TRUE(window.waitForCodes(expected)) << name << ": " << window.codes();
+        EXPECT_EQ(window.session().waitExit(), 0) << name;
+        EXPECT_EQ(window.session().sttySettings(), window.modesBefore()) << name;
+    }
+}
+
+TEST_F(TerminalInTmux, LoneEscIsTheEscKey) {
+    ProbeWindow window("full");
+    ASSERT_TRUE(window.ready());
+    window.session().sendKeys({"Escape"});
+    EXPECT_TRUE(window.waitForCodes("27", 3000)) << window.codes();
+    EXPECT_EQ(window.session().waitExit(), 0);
+    EXPECT_EQ(window.session().sttySettings(), window.modesBefore());
+}
+
+TEST_F(TerminalInTmux, CtrlCIsABreakOrAKeyAsTheProgramChooses) {
+    {
+        ProbeWindow window("ctrlc");
+        ASSERT_TRUE(window.ready());
+        window.session().sendKeys({"C-c"});
+        EXPECT_TRUE(window.session().waitFor("BREAK"));
+        EXPECT_EQ(window.session().waitExit(), 3);
+        EXPECT_EQ(window.session().sttySettings(), window.modesBefore());
+    }
+    {
+        ProbeWindow window("full");
+        ASSERT_TRUE(window.ready());
+        window.session().sendKeys({"C-c", "C-\\", "q"});
+        EXPECT_TRUE(window.waitForCodes("3 28 113")) << window.codes();
+        EXPECT_EQ(window.session().waitExit(), 0);
+        EXPECT_EQ(window.session().sttySettings(), window.modesBefore());
+    }
+}
+
+struct SignalCase {
+    const char* name;
+    const char* args;
+    int signal;
+};
+
+TEST_F(TerminalInTmux, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
+    const SignalCase cases[] = {
+        {"console, SIGTERM", "", SIGTERM}, {"console, SIGINT", "", SIGINT},
+        {"full, SIGTERM", "full", SIGTERM}, {"full, SIGINT", "full", SIGINT},
+        {"full, SIGHUP", "full", SIGHUP},  {"full, SIGQUIT", "full", SIGQUIT},
+        // A terminal on standard input does not turn SIGINT into a break.
+        {"Ctrl-C as break, SIGINT", "ctrlc", SIGINT},
+    };
+    for (const SignalCase& c : cases) {
+        ProbeWindow window(c.args);
+        ASSERT_TRUE(window.ready()) << c.name;
+        pid_t pid = window.pid();
+        ASSERT_GT(pid, 0) << c.name;
+        ::kill(pid, c.signal);
+        EXPECT_EQ(window.session().waitExit(), 128 + c.signal) << c.name;
+        EXPECT_EQ(window.session().sttySettings(), window.modesBefore()) << c.name;
+    }
+}
+
+struct CrashCase {
+    const char* name;
+    const char* key;
+    int signal;
+};
+
+TEST_F(TerminalInTmux, ACrashGivesTheTerminalBack) {
+    const CrashCase cases[] = {
+        {"segmentation fault", "c", SIGSEGV},
+        {"abort", "a", SIGABRT},
+        {"uncaught exception", "t", SIGABRT},
+    };
+    for (const CrashCase& c : cases) {
+        ProbeWindow window("full crash");
+        ASSERT_TRUE(window.ready()) << c.name;
+        window.session().sendKeys({c.key});
+        EXPECT_EQ(window.session().waitExit(), 128 + c.signal) << c.name;
+        EXPECT_EQ(window.session().sttySettings(), window.modesBefore()) << c.name;
+    }
+}
+
+TEST_F(TerminalInTmux, KeysStillComeAfterTheWindowIsResized) {
+    ProbeWindow window("full");
+    ASSERT_TRUE(window.ready());
+    window.session().sendKeys({"F3"});
+    ASSERT_TRUE(window.waitForCodes("0 61"));
+    window.session().resize(60, 20);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    window.session().resize(80, 25);
+    EXPECT_TRUE(window.session().waitFor("READY")) << "shown again at full size";
+    window.session().sendKeys({"q"});
+    EXPECT_TRUE(window.waitForCodes("0 61 113")) << window.codes();
+    EXPECT_EQ(window.session().waitExit(), 0);
+    EXPECT_EQ(window.session().sttySettings(), window.modesBefore());
+}
+
+TEST_F(TerminalInTmux, CtrlZSuspendsWithTheTerminalGivenBackAndResumes) {
+    TempDir dir;
+    // An interactive shell, so that there is job control to stop and resume the probe.
+    TmuxSession session("env PS1='PROMPT$ ' bash --norc --noprofile -i", dir.path());
+    ASSERT_TRUE(session.waitFor("PROMPT$"));
+    session.sendKeys({"-l", "stty -a > " + dir / "before" + "; " +
+                                testing_support::programPath("dos_probe") + " full"});
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("READY"));
+    session.sendKeys({"F2"});
+    ASSERT_TRUE(session.waitFor("0 60"));
+    session.sendKeys({"C-z"});
+    ASSERT_TRUE(session.waitFor("Stopped"));
+    session.sendKeys({"-l", "stty -a > " + dir / "stopped" + "; fg"});
+    session.sendKeys({"Enter"});
+    EXPECT_TRUE(session.waitFor("READY"));
+    session.sendKeys({"q"});
+    EXPECT_TRUE(session.waitFor("0 60 113"));
+    EXPECT_TRUE(session.waitFor("DONE"));
+    EXPECT_EQ(testing_support::readFile(dir / "stopped"), testing_support::readFile(dir / "before"))
+        << "the terminal was given back while the program was stopped";
+}
+
+}  // namespace
