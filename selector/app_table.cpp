@@ -70,7 +70,9 @@ int buildMenuItems(AppTable& table, const char* startDirectory, MenuList& menu) 
         AppSlot& slot = table.slots[s];
         buildFullPath(slot, startDirectory);
         ++rows;
-        std::snprintf(menu.items[rows], menuTextSize, "%s . . . . . . . . . . F%d ", slot.caption, s + 1);
+        char text[appFieldSize + 32];
+        std::snprintf(text, sizeof text, "%s . . . . . . . . . . F%d ", slot.caption, s + 1);
+        std::snprintf(menu.items[rows], menuTextSize, "%.49s", text);
         menu.keys[rows] = static_cast<KeyCode>(KEY_F1 + s);
     }
     menu.items[rows + 2][0] = '\0';

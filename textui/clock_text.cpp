@@ -25,8 +25,9 @@ void formatDate(char (&text)[dateTextSize], const dos::DosDate& date, bool shown
     // Two digits for every year; years from 2000 would otherwise run past the field.
     int year = date.year % 100;
     if (year < 0) year += 100;
-    std::snprintf(text, sizeof text, "%02d/%02d/%.2d", bounded(date.month, 0, 99), bounded(date.day, 0, 99),
-                  year);
+    char line[40];
+    std::snprintf(line, sizeof line, "%02d/%02d/%.2d", bounded(date.month, 0, 99), bounded(date.day, 0, 99), year);
+    std::snprintf(text, sizeof text, "%.10s", line);
 }
 
 void formatTime(char (&text)[timeTextSize], const dos::DosTime& time, bool shown) {
@@ -37,10 +38,12 @@ void formatTime(char (&text)[timeTextSize], const dos::DosTime& time, bool shown
     const char* suffix = time.hour < 12 ? "AM" : "PM";
     int hour = bounded(twelveHour(time.hour), 0, 99);
     int minute = bounded(time.minute, 0, 99);
+    char line[32];
     if (hour < 10)
-        std::snprintf(text, sizeof text, "  %1d:%02d %2s", hour, minute, suffix);
+        std::snprintf(line, sizeof line, "  %1d:%02d %2s", hour, minute, suffix);
     else
-        std::snprintf(text, sizeof text, " %2d:%02d %2s", hour, minute, suffix);
+        std::snprintf(line, sizeof line, " %2d:%02d %2s", hour, minute, suffix);
+    std::snprintf(text, sizeof text, "%.9s", line);
 }
 
 int msToNextMinute(const dos::DosTime& time) {

@@ -89,6 +89,17 @@ std::string textAt(const std::string& captured, int column, int row, int length)
     return utf8(line.substr(column - 1, length));
 }
 
+// Waits until the screen shows the text at the cell; the last capture either way.
+std::string waitForAt(TmuxSession& session, int column, int row, const std::string& text) {
+    std::string screen;
+    for (int i = 0; i < 100; ++i) {
+        screen = session.capture();
+        if (textAt(screen, column, row, static_cast<int>(screenRows(text)[0].size())) == text) break;
+        usleep(50000);
+    }
+    return screen;
+}
+
 class QuildSession : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -101,7 +112,9 @@ protected:
                                        const std::string& prefix = "") {
         std::string line = "(stty -a > stty.before; " + prefix + "'" + programPath("QUILD") +
                            "'; status=$?; stty -a > stty.after; exit $status)";
-        std::vector<std::pair<std::string, std::string>> all = {{"DOS_SOUND", "off"}, {"COMSPEC", ""}};
+        // faketime preloads itself; a sanitizer build must be told to let it
+        std::vector<std::pair<std::string, std::string>> all = {
+            {"DOS_SOUND", "off"}, {"COMSPEC", ""}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
         for (const auto& e : env) all.push_back(e);
         auto session = std::make_unique<TmuxSession>(line, dir.path(), all);
         EXPECT_TRUE(session->waitFor("Run an application")) << session->capture();
@@ -117,7 +130,7 @@ protected:
 TEST_F(QuildSession, MainScreenAsDrawn) {
     auto session = start();
     ASSERT_TRUE(session->waitFor("Phone Book Manager"));
-    std::string screen = session->capture();
+    std::string screen = waitForAt(*session, 79, 1, "M");
     EXPECT_EQ(textAt(screen, 32, 1, 15), "QUILD Main Menu");
     // four applications: the menu's frame spans rows 9-17 and columns 18-63
     EXPECT_EQ(textAt(screen, 18, 9, 1), "╔");
@@ -252,7 +265,7 @@ TEST_F(QuildSession, ClockUnderAGivenTime) {
     for (const Case& c : cases) {
         auto session = start({}, std::string("faketime '") + c.when + "' ");
         ASSERT_TRUE(session->waitFor(c.date)) << c.when << "\n" << session->capture();
-        std::string screen = session->capture();
+        std::string screen = waitForAt(*session, 71, 1, c.time);
         EXPECT_EQ(textAt(screen, 2, 1, 8), c.date);
         EXPECT_EQ(textAt(screen, 71, 1, 9), c.time);
         press(*session, "Escape");
