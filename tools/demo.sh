@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# demo.sh [BUILD]: installs the suite from a sandbox diskette onto a sandbox hard disk
-# under ./demo, in this terminal, and shows what it installed.
+# demo.sh [BUILD]: installs the suite from a sandbox diskette onto a sandbox hard
+# disk under ./demo, in this terminal, and shows what it installed.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -12,7 +12,7 @@ tools/make-sandbox.sh "$demo" "$build"
 cat <<TEXT
 A sandbox is ready under ./demo:
   demo/floppy  the distribution diskette, drive A: (INSTALL starts there)
-  demo/hd      the hard disk, drive C:, with an AUTOEXEC.BAT whose PATH is C:\\DOS;C:\\UTIL
+  demo/hd      the hard disk, drive C:, whose AUTOEXEC.BAT has a PATH line
 
 INSTALL C: runs now. Answer Y, then edit or accept the installation directory
 (\\QUILD) and the directory for the batch files (C:\\DOS\\) with letters, digits,
@@ -45,6 +45,7 @@ tr -d '\r' <"$demo/hd/AUTOEXEC.BAT"
 record=$(find "$demo/hd" -maxdepth 2 -iname selprefs.dat | head -1)
 if [ -n "$record" ]; then
     echo
-    echo "Menu slots enabled in $(basename "$record") (bytes 100-108):$(od -An -tu1 -j100 -N9 "$record")"
+    echo "Menu slots enabled in $(basename "$record") (bytes 100-108):"
+    echo "  $(od -An -tu1 -j100 -N9 "$record" | tr -s ' ' | sed 's/^ //')"
 fi
 exit "$status"
