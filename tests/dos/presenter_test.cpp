@@ -1,12 +1,19 @@
 #include "dos/presenter.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "dos/codepage.h"
+#include "dos/screen_host.h"
 
 namespace {
 
@@ -648,6 +655,145 @@ TEST(Presenter, SinkHandsOnFullBuffers) {
     EXPECT_EQ(got.size(), sizeof sink->buffer);
     dos::sinkFlush(sink.get());
     EXPECT_EQ(got, big);
+}
+
+}  // namespace
+
+// ---- the screen on a real pseudo-terminal and on a pipe ----
+
+namespace {
+
+// Runs the body in a child whose standard output is a pseudo-terminal of the given
+// size (or a pipe when columns is 0) and returns every byte the child sent.
+template <typename Body>
+std::string bytesSentBy(int columns, int rows, const char* term, Body body) {
+    int readEnd = -1;
+    pid_t pid;
+    if (columns > 0) {
+        winsize size{};
+        size.ws_col = static_cast<unsigned short>(columns);
+        size.ws_row = static_cast<unsigned short>(rows);
+        pid = forkpty(&readEnd, nullptr, nullptr, &size);
+    } else {
+        int fds[2];
+        if (pipe(fds) != 0) return "pipe failed";
+        pid = fork();
+        if (pid == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+        }
+        close(fds[1]);
+        readEnd = fds[0];
+    }
+    if (pid < 0) return "fork failed";
+    if (pid == 0) {
+        setenv("TERM", term, 1);
+        dos::screenReset();
+        body();
+        _exit(0);
+    }
+    std::string got;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(readEnd, buffer, sizeof buffer);
+        if (n <= 0) break;  // a pseudo-terminal ends with EIO once the child is gone
+        got.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(readEnd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return got;
+}
+
+TEST(ScreenOnTerminal, FarewellStaysWithTheCursorOnTheNextLine) {
+    std::string bytes = bytesSentBy(80, 25, "xterm-256color", [] {
+        dos::screenStart();
+        dos::setTextAttr(0x1F);
+        dos::writeText("Searching");
+        dos::presentScreen();
+        dos::gotoXY(1, 3);
+        dos::setTextAttr(0x0E);
+        dos::writeText("Farewell");
+        dos::screenFinish();
+        dos::screenFinish();  // a second finish adds nothing
+    });
+    FakeTerminal terminal(80, 25, true);
+    terminal.feed(bytes);
+    EXPECT_EQ(terminal.unknown(), "");
+    EXPECT_EQ(terminal.rowText(0), "Searching");
+    EXPECT_EQ(terminal.rowText(2), "Farewell");
+    EXPECT_EQ(terminal.at(0, 2).fg, 11);
+    EXPECT_EQ(terminal.cursorRow(), 3);
+    EXPECT_EQ(terminal.cursorColumn(), 0);
+    EXPECT_TRUE(terminal.cursorVisible());
+    terminal.feed("$ ");
+    EXPECT_EQ(terminal.at(0, 3).fg, -1) << "colours given back";
+    EXPECT_EQ(terminal.at(0, 3).bg, -1);
+    EXPECT_EQ(bytes.find("\033[?1049h"), std::string::npos) << "no alternate screen";
+}
+
+TEST(ScreenOnTerminal, CursorAtColumnOneStaysThere) {
+    std::string bytes = bytesSentBy(80, 25, "screen", [] {
+        dos::screenStart();
+        dos::writeText("last words\r\n");
+        dos::screenFinish();
+    });
+    FakeTerminal terminal(80, 25, false);
+    terminal.feed(bytes);
+    EXPECT_EQ(terminal.rowText(0), "last words");
+    EXPECT_EQ(terminal.cursorRow(), 1);
+    EXPECT_EQ(terminal.cursorColumn(), 0);
+}
+
+TEST(ScreenOnTerminal, ParkedCursorEndsBelowTheScreen) {
+    std::string bytes = bytesSentBy(80, 30, "linux", [] {
+        dos::screenStart();
+        dos::writeText("top");
+        dos::setBiosCursor(25, 80);
+        dos::screenFinish();
+    });
+    FakeTerminal terminal(80, 30, true);
+    terminal.feed(bytes);
+    EXPECT_EQ(terminal.rowText(0), "top");
+    EXPECT_EQ(terminal.cursorRow(), 25);
+    EXPECT_EQ(terminal.cursorColumn(), 0);
+    EXPECT_TRUE(terminal.cursorVisible());
+}
+
+TEST(ScreenOnTerminal, SmallTerminalShowsOnlyTheMessage) {
+    std::string bytes = bytesSentBy(70, 20, "xterm-256color", [] {
+        dos::screenStart();
+        dos::writeText("not shown");
+        dos::presentScreen();
+        dos::screenFinish();
+    });
+    FakeTerminal terminal(70, 20, true);
+    terminal.feed(bytes);
+    EXPECT_EQ(terminal.rowText(0), "Please enlarge the terminal to at least 80 x 25 (now 70 x 20)");
+    EXPECT_EQ(bytes.find("not shown"), std::string::npos);
+}
+
+TEST(ScreenOnPipe, NothingWhileRunningThenTheDump) {
+    std::string bytes = bytesSentBy(0, 0, "xterm-256color", [] {
+        dos::screenStart();
+        dos::setTextAttr(0x4F);
+        dos::writeText("\xDA\xC4\xBF\a");
+        dos::presentScreen();
+        dos::gotoXY(3, 2);
+        dos::writeText("r\x82sum\x82   ");
+        dos::presentScreen();
+        dos::screenFinish();
+        dos::screenFinish();
+    });
+    EXPECT_EQ(bytes, "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90\n  r\xC3\xA9sum\xC3\xA9\n");
+}
+
+TEST(ScreenOnPipe, EmptyScreenDumpsNothing) {
+    std::string bytes = bytesSentBy(0, 0, "xterm-256color", [] {
+        dos::screenStart();
+        dos::screenFinish();
+    });
+    EXPECT_EQ(bytes, "");
 }
 
 }  // namespace
