@@ -6,6 +6,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -102,7 +105,7 @@ std::size_t horizontalSum(__m128i counts) {
 
 // The number of LFs in data[0, size); false when some aligned 32-byte chunk holds
 // none (a line there may be longer than one piece).
-bool countShortLines(const char* data, std::size_t size, std::size_t* lines) {
+bool countShortLinesNarrow(const char* data, std::size_t size, std::size_t* lines) {
     const __m128i lf = _mm_set1_epi8('\n');
     std::size_t count = 0;
     std::size_t i = 0;
@@ -140,6 +143,32 @@ std::size_t countLineEnds(const char* data, std::size_t size) {
     return count;
 }
 
+#if defined(__x86_64__) || defined(__i386__)
+#define FINDER_HAS_AVX2_ROAD 1
+
+// The same count, 32 bytes a step, where the processor has AVX2.
+__attribute__((target("avx2,popcnt"))) bool countShortLinesWide(const char* data, std::size_t size,
+                                                                 std::size_t* lines) {
+    const __m256i lf = _mm256_set1_epi8('\n');
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + chunkBytes <= size; i += chunkBytes) {
+        __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, lf)));
+        if (mask == 0) return false;
+        count += static_cast<std::size_t>(__builtin_popcount(mask));
+    }
+    for (; i < size; ++i) count += data[i] == '\n';
+    *lines = count;
+    return true;
+}
+
+bool haveAvx2() {
+    static const bool have = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+    return have;
+}
+#endif
+
 #else
 
 bool countShortLines(const char* data, std::size_t size, std::size_t* lines) {
@@ -160,6 +189,15 @@ std::size_t countLineEnds(const char* data, std::size_t size) {
 
 #endif
 
+#if defined(__SSE2__)
+bool countShortLines(const char* data, std::size_t size, std::size_t* lines) {
+#if defined(FINDER_HAS_AVX2_ROAD)
+    if (haveAvx2()) return countShortLinesWide(data, size, lines);
+#endif
+    return countShortLinesNarrow(data, size, lines);
+}
+#endif
+
 // The search text as the block search wants it: each byte with the bit that tells a
 // small letter from its capital masked off where the byte is a letter.
 struct FoldedText {
@@ -174,37 +212,84 @@ bool foldedEqual(const char* data, const FoldedText& text) {
     return true;
 }
 
+bool isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+
+// The first two bytes of the text as the vector compare takes them: a capital is
+// compared with the case bit set on both sides, so it meets its small letter too.
+struct FirstBytes {
+    char fold1, want1, fold2, want2;
+    std::size_t secondOffset;  // 0 for a text of one byte
+};
+
+FirstBytes firstBytes(const FoldedText& text) {
+    char first = text.text[0];
+    char second = text.length > 1 ? text.text[1] : first;
+    auto fold = [](char c) { return static_cast<char>(isCapital(c) ? 0x20 : 0); };
+    auto want = [](char c) { return static_cast<char>(isCapital(c) ? c | 0x20 : c); };
+    return {fold(first), want(first), fold(second), want(second), text.length > 1 ? std::size_t{1} : 0};
+}
+
+#if defined(__SSE2__)
+// Candidates 16 starts at a time while their second bytes are inside the data; *i is
+// where the search stands when it gives up.
+std::size_t findFoldedNarrow(const char* data, std::size_t* i, std::size_t last, std::size_t end,
+                             const FoldedText& text) {
+    const FirstBytes f = firstBytes(text);
+    const __m128i fold1 = _mm_set1_epi8(f.fold1), want1 = _mm_set1_epi8(f.want1);
+    const __m128i fold2 = _mm_set1_epi8(f.fold2), want2 = _mm_set1_epi8(f.want2);
+    for (; *i + 16 + f.secondOffset <= end && *i <= last; *i += 16) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + *i));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + *i + f.secondOffset));
+        __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, fold1), want1),
+                                    _mm_cmpeq_epi8(_mm_or_si128(b, fold2), want2));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
+        for (; mask != 0; mask &= mask - 1) {
+            std::size_t at = *i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (at > last) return notFound;
+            if (foldedEqual(data + at, text)) return at;
+        }
+    }
+    return notFound;
+}
+#endif
+
+#if defined(FINDER_HAS_AVX2_ROAD)
+__attribute__((target("avx2"))) std::size_t findFoldedWide(const char* data, std::size_t* i,
+                                                            std::size_t last, std::size_t end,
+                                                            const FoldedText& text) {
+    const FirstBytes f = firstBytes(text);
+    const __m256i fold1 = _mm256_set1_epi8(f.fold1), want1 = _mm256_set1_epi8(f.want1);
+    const __m256i fold2 = _mm256_set1_epi8(f.fold2), want2 = _mm256_set1_epi8(f.want2);
+    for (; *i + 32 + f.secondOffset <= end && *i <= last; *i += 32) {
+        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + *i));
+        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + *i + f.secondOffset));
+        __m256i hit = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, fold1), want1),
+                                       _mm256_cmpeq_epi8(_mm256_or_si256(b, fold2), want2));
+        unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit));
+        for (; mask != 0; mask &= mask - 1) {
+            std::size_t at = *i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (at > last) return notFound;
+            if (foldedEqual(data + at, text)) return at;
+        }
+    }
+    return notFound;
+}
+#endif
+
 // The first place at or after from where the text stands, letter case aside, with all
 // of it before end; notFound when there is none.
 std::size_t findFolded(const char* data, std::size_t from, std::size_t end, const FoldedText& text) {
     if (text.length > end || from > end - text.length) return notFound;
     std::size_t last = end - text.length;  // the last place the text can start
     std::size_t i = from;
-#if defined(__SSE2__)
-    auto isLetter = [](char c) { return c >= 'A' && c <= 'Z'; };
-    const char first = text.text[0];
-    const char second = text.length > 1 ? text.text[1] : first;
-    const __m128i fold1 = _mm_set1_epi8(isLetter(first) ? 0x20 : 0);
-    const __m128i want1 = _mm_set1_epi8(static_cast<char>(isLetter(first) ? first | 0x20 : first));
-    const __m128i fold2 = _mm_set1_epi8(isLetter(second) ? 0x20 : 0);
-    const __m128i want2 = _mm_set1_epi8(static_cast<char>(isLetter(second) ? second | 0x20 : second));
-    const std::size_t secondOffset = text.length > 1 ? 1 : 0;
-    // 16 starts at a time, while their second bytes are inside the data.
-    while (i + 16 + secondOffset <= end && i <= last) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + secondOffset));
-        __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, fold1), want1),
-                                    _mm_cmpeq_epi8(_mm_or_si128(b, fold2), want2));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-        while (mask != 0) {
-            std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
-            if (at > last) return notFound;
-            if (foldedEqual(data + at, text)) return at;
-            mask &= mask - 1;
-        }
-        i += 16;
-    }
+    std::size_t at = notFound;
+#if defined(FINDER_HAS_AVX2_ROAD)
+    if (haveAvx2()) at = findFoldedWide(data, &i, last, end, text);
 #endif
+#if defined(__SSE2__)
+    if (at == notFound && i <= last) at = findFoldedNarrow(data, &i, last, end, text);
+#endif
+    if (at != notFound) return at;
     for (; i <= last; ++i) {
         if (foldedEqual(data + i, text)) return i;
     }
