@@ -101,6 +101,9 @@ void leaveTerminal() {
 
 void enterTerminal() {
     if (reporting || !driverPresent()) return;
+    // A release while the terminal was away was never reported; a button left down
+    // here would stay down for good, and a program waiting for its release would hang.
+    state.buttons = 0;
     reporting = true;
     send(reportingOn);
     updateMotionTracking();

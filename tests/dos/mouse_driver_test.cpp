@@ -444,8 +444,12 @@ TEST(MouseReporting, FollowsThePointerAndTheTerminalsOwner) {
     call(2);
     call(1);
     EXPECT_EQ(terminal.take(), "") << "the terminal is not ours while a child has it";
+    dos::mouseReportButton(right, true, 3, 3);  // pressed as the child started
 
     dos::terminalTakeBack();
+    std::uint16_t buttons = 0xFFFF;
+    status(&buttons);
+    EXPECT_EQ(buttons, 0) << "its release went unreported: taken as released";
     std::string back = terminal.take();
     EXPECT_TRUE(contains(back, pressesOn)) << back;
     EXPECT_TRUE(contains(back, sgrOn)) << back;
