@@ -2,7 +2,9 @@
 // hard-disk folder as C:, keys on standard input.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -123,6 +125,36 @@ TEST(InstallStops, PathLineAddedBeforeTheAnswerNoStays) {
     EXPECT_EQ(run.output, titleText() + spaceText(10000000) + "OK\r\n\n" + "   No path found.  Adding ... - Done\r\n\n" +
                               verifyText('C') + "\r\nRestart installation with correct drive designation.\r\n");
     EXPECT_EQ(readFile(box.hdFile("AUTOEXEC.BAT")), "@ECHO OFF\r\nPROMPT $P$G\r\nPATH = C:\\\r\n");
+}
+
+// An AUTOEXEC.BAT that is there but cannot be read, or cannot be added to: one line
+// says so and the installation goes on without the PATH line.
+TEST(InstallStops, AutoexecThatCannotBeReadOrChanged) {
+    struct Case {
+        const char* title;
+        std::string target;  // what C:\AUTOEXEC.BAT links to
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"unreadable", "/nonexistent/AUTOEXEC.BAT", "\r\n   C:\\AUTOEXEC.BAT could not be read - PATH not checked\r\n"},
+        {"read-only", "/proc/version", "   No path found.  Adding ... - C:\\AUTOEXEC.BAT could not be changed\r\n\n"},
+    };
+    for (const Case& c : cases) {
+        std::string linked = readFile(c.target);
+        for (char& ch : linked) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (c.target == "/proc/version" && (!fileExists(c.target) || linked.find("PATH") != std::string::npos)) {
+            continue;  // no such file here, or one whose text holds PATH
+        }
+        InstallSandbox box;
+        std::filesystem::create_symlink(c.target, box.hdFile("AUTOEXEC.BAT"));
+        testing_support::RunOptions options = box.options({"C:"});
+        options.input = "n";
+        RunResult run = runBuilt("INSTALL", options);
+        EXPECT_EQ(run.status, 1) << c.title;
+        EXPECT_EQ(run.output, titleText() + spaceText(10000000) + "OK\r\n\n" + c.notice + verifyText('C') +
+                                  "\r\nRestart installation with correct drive designation.\r\n")
+            << c.title;
+    }
 }
 
 TEST(InstallStops, EscInTheSubdirectoryFieldAborts) {
