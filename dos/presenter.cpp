@@ -104,7 +104,7 @@ void setPen(Presenter* p, ByteSink* sink, int attribute) {
     Style want = styleOf(caps, attribute);
     Style have = penStyle(*p);
     // Bold and blink can only be switched off by resetting everything.
-    if (p->pen < 0 || (have.bold && !want.bold) || (have.blink && !want.blink)) {
+    if (p->pen == penUnknown || (have.bold && !want.bold) || (have.blink && !want.blink)) {
         sinkPutText(sink, caps.sgr0);
         have = Style{-1, -1, false, false};
     }
@@ -218,8 +218,14 @@ void moveCursor(Presenter* p, ByteSink* sink, const std::uint16_t* cells, int co
             offerParam(&best, caps.cuu, -distance);
             offerRepeat(&best, caps.cuu1, -distance);
         }
-    } else if (known && column == 0 && row > p->cursorRow && row - p->cursorRow <= 4) {
-        offer(&best, caps.cr, caps.cud1, row - p->cursorRow);
+    }
+    // A carriage return also ends the wait at the right margin, so it serves when only
+    // the row is known.
+    if (column == 0 && p->cursorRow >= 0 && row >= p->cursorRow && row - p->cursorRow <= 4) {
+        if (row == p->cursorRow)
+            offer(&best, caps.cr);
+        else
+            offer(&best, caps.cr, caps.cud1, row - p->cursorRow);
     }
     if (!best.valid) return;
     sinkPut(sink, best.bytes, best.length);
@@ -237,7 +243,7 @@ void clearTerminal(Presenter* p, ByteSink* sink) {
 // background, in the background most of the frame's blanks have, so those are done.
 void startFullFrame(Presenter* p, const std::uint16_t* cells, ByteSink* sink) {
     sinkPutText(sink, p->caps.sgr0);
-    p->pen = -1;
+    p->pen = penReset;
     std::uint32_t erased = unknownCell;
     if (p->caps.backColourErase) {
         int counts[16] = {};
@@ -260,7 +266,7 @@ void startFullFrame(Presenter* p, const std::uint16_t* cells, ByteSink* sink) {
 void showTooSmall(Presenter* p, int columns, int rows, ByteSink* sink) {
     if (p->tooSmall && p->tooSmallColumns == columns && p->tooSmallRows == rows) return;
     sinkPutText(sink, p->caps.sgr0);
-    p->pen = -1;
+    p->pen = penReset;
     clearTerminal(p, sink);
     char message[128];
     int length = std::snprintf(message, sizeof message,
@@ -310,7 +316,7 @@ void presenterInit(Presenter* presenter, const TerminalCaps& caps) {
 void presenterInvalidate(Presenter* presenter) {
     for (std::uint32_t& cell : presenter->shown) cell = unknownCell;
     presenter->needsClear = true;
-    presenter->pen = -1;
+    presenter->pen = penUnknown;
     presenter->cursorColumn = -1;
     presenter->cursorRow = -1;
     presenter->cursorVisible = -1;
@@ -355,7 +361,7 @@ void presenterUpdate(Presenter* p, const PresenterFrame& frame, ByteSink* sink) 
             // At the right margin the terminal's cursor is in a state of its own.
             if (column + 1 >= screenColumns && frame.terminalColumns <= screenColumns) {
                 p->cursorColumn = -1;
-                p->cursorRow = -1;
+                if (!p->caps.eatNewlineGlitch) p->cursorRow = -1;
             } else {
                 p->cursorColumn = column + 1;
             }
@@ -380,7 +386,7 @@ void presenterUpdate(Presenter* p, const PresenterFrame& frame, ByteSink* sink) 
 
 void presenterRelease(Presenter* p, int column, int row, bool nextLine, ByteSink* sink) {
     sinkPutText(sink, p->caps.sgr0);
-    p->pen = -1;
+    p->pen = penReset;
     sinkPutText(sink, p->caps.cnorm);
     p->cursorVisible = 1;
     if (!p->tooSmall) moveCursor(p, sink, nullptr, column, row);

@@ -69,11 +69,13 @@ struct Presenter {
     bool needsClear;  // the next update starts from a cleared terminal
     bool tooSmall;    // the enlarge message is up
     int tooSmallColumns, tooSmallRows;
-    int pen;  // PC attribute the terminal draws with, or -1 after sgr0 / unknown
+    int pen;  // PC attribute the terminal draws with, penUnknown, or penReset after sgr0
     int cursorColumn, cursorRow;  // the terminal's cursor, -1 when unknown
     int cursorVisible;            // 1, 0, or -1 unknown
 };
 constexpr std::uint32_t unknownCell = 0xFFFFFFFFu;
+constexpr int penUnknown = -1;
+constexpr int penReset = -2;
 
 void presenterInit(Presenter* presenter, const TerminalCaps& caps);
 // The next update clears the terminal and draws everything.
