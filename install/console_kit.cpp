@@ -14,9 +14,10 @@ KeyCode readKey() {
     return static_cast<KeyCode>(c & 0xFF);
 }
 
+// Between two looks at the keyboard status the process sleeps until input comes, so
+// a wait at a prompt costs no processor time; a break still shows at the next look.
 KeyCode waitKey() {
-    while (!dos::keyWaiting()) {
-    }
+    while (!dos::keyWaiting()) dos::waitForInput(200);
     return readKey();
 }
 
