@@ -41,24 +41,32 @@ namespace {
 constexpr char ctrlZ = 26;
 
 // Drops the CR of each CR LF and everything from a Ctrl-Z on; a CR that ends the
-// buffer is held back until the next fill shows what follows it.
+// buffer is held back until the next fill shows what follows it. Works in place with
+// memchr and memmove, so text costs little more than binary.
 std::size_t translateText(DosFile* file, std::size_t total) {
     char* bytes = file->buffer.get();
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < total; ++i) {
-        char c = bytes[i];
-        if (c == ctrlZ) {
-            file->endOfData = true;
+    if (const void* stop = std::memchr(bytes, ctrlZ, total)) {
+        total = static_cast<std::size_t>(static_cast<const char*>(stop) - bytes);
+        file->endOfData = true;
+    }
+    std::size_t in = 0, out = 0;
+    while (in < total) {
+        const char* cr = static_cast<const char*>(std::memchr(bytes + in, '\r', total - in));
+        std::size_t run = cr ? static_cast<std::size_t>(cr - (bytes + in)) : total - in;
+        if (out != in) std::memmove(bytes + out, bytes + in, run);
+        out += run;
+        in += run;
+        if (!cr) break;
+        if (in + 1 == total) {
+            // A Ctrl-Z right after it settles the question: that CR stands alone.
+            if (file->endOfData)
+                bytes[out++] = '\r';
+            else
+                file->pendingCR = true;
             break;
         }
-        if (c == '\r') {
-            if (i + 1 == total) {
-                file->pendingCR = true;
-                break;
-            }
-            if (bytes[i + 1] == '\n') continue;
-        }
-        bytes[out++] = c;
+        if (bytes[in + 1] != '\n') bytes[out++] = '\r';
+        ++in;
     }
     return out;
 }
