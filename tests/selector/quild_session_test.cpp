@@ -319,4 +319,29 @@ TEST_F(QuildSession, StartedInADirectoryTooDeepForTheFullPath) {
     EXPECT_EQ(session.waitExit(), 0);
 }
 
+TEST_F(QuildSession, BlankerStartsAfterTheDelayAndAKeyBringsTheMenuBack) {
+    std::string record = setupRecordBytes();
+    record[11] = 1;  // one minute
+    writeFile(dir / "SELPREFS.DAT", record);
+    // ten times as fast: the minute turns a second after the start
+    auto session = start({}, "faketime -f '@2026-12-20 09:30:50 x10' ");
+    std::string screen;
+    bool blanked = false;
+    for (int i = 0; i < 100 && !blanked; ++i) {
+        usleep(100000);
+        screen = session->capture();
+        blanked = screen.find("QUILD Main Menu") == std::string::npos && screen.find("┌───────┐") != std::string::npos;
+    }
+    ASSERT_TRUE(blanked) << screen;
+    EXPECT_NE(screen.find("│ 09:31 │"), std::string::npos) << screen;
+    // F10 ends the blanker and is discarded: it neither moves nor chooses
+    press(*session, "F10");
+    ASSERT_TRUE(session->waitFor("QUILD Main Menu")) << session->capture();
+    press(*session, "F10");
+    usleep(300000);
+    EXPECT_EQ(session->waitExit(300), -1) << "one F10 after the blanker only moves the highlight";
+    press(*session, "F10");
+    EXPECT_EQ(session->waitExit(), 0);
+}
+
 }  // namespace
