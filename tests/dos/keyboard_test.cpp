@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <initializer_list>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -253,12 +254,14 @@ TEST(KeyboardPipe, ProbeReadsScriptsAsTheyCome) {
 }
 
 TEST(KeyboardPipe, FullScreenProgramDumpsItsScreenAtExit) {
-    RunOptions options;
-    options.args = {"full", "count=3"};
-    options.input = "abc";
-    auto result = runBuilt("dos_probe", options);
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.output, "READY\n97 98 99\nDONE\n");
+    for (const char* ending : {"exitProgram", "return"}) {
+        RunOptions options;
+        options.args = {"full", "count=3", ending};
+        options.input = "abc";
+        auto result = runBuilt("dos_probe", options);
+        EXPECT_EQ(result.status, 0) << ending;
+        EXPECT_EQ(result.output, "READY\n97 98 99\nDONE\n") << ending;
+    }
 }
 
 TEST(KeyboardPipe, BadDriveMapIsNamedAndEndsTheProgram) {

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -13,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "dos/breaks.h"
+#include "dos/terminal.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/tmux.h"
 
@@ -225,6 +228,126 @@ TEST_F(TerminalInTmux, CtrlZSuspendsWithTheTerminalGivenBackAndResumes) {
     EXPECT_TRUE(session.waitFor("DONE"));
     EXPECT_EQ(testing_support::readFile(dir / "stopped"), testing_support::readFile(dir / "before"))
         << "the terminal was given back while the program was stopped";
+}
+
+TEST_F(TerminalInTmux, ReturningFromMainGivesTheTerminalBack) {
+    ProbeWindow window("full return");
+    ASSERT_TRUE(window.ready());
+    window.session().sendKeys({"q"});
+    EXPECT_EQ(window.session().waitExit(), 0);
+    EXPECT_EQ(window.session().sttySettings(), window.modesBefore());
+}
+
+TEST_F(TerminalInTmux, ConsoleScreenOperationsReachATerminal) {
+    ProbeWindow window("paint");
+    ASSERT_TRUE(window.ready());
+    std::string plain = window.session().capture();
+    EXPECT_EQ(plain.rfind("YELLOW\n\nROW3x\nREADY", 0), 0u) << plain;
+    std::string coloured = window.session().capture(true);
+    std::size_t yellow = coloured.find("YELLOW");
+    ASSERT_NE(yellow, std::string::npos);
+    // bright yellow, whether the terminal shows it as colour 11 or bold colour 3
+    std::string before = coloured.substr(0, yellow);
+    EXPECT_TRUE(before.find("93") != std::string::npos || before.find("33") != std::string::npos)
+        << before;
+    window.session().sendKeys({"q"});
+    EXPECT_EQ(window.session().waitExit(), 0);
+}
+
+TEST_F(TerminalInTmux, AProgramWhoseTerminalGoesAwayEnds) {
+    pid_t pid = -1;
+    {
+        ProbeWindow window("full");
+        ASSERT_TRUE(window.ready());
+        pid = window.pid();
+        ASSERT_GT(pid, 0);
+    }  // the tmux server goes, and the terminal with it
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i) {
+        gone = ::kill(pid, 0) != 0;
+        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(gone) << "the probe is still running";
+}
+
+// The registry of terminal users, in a child process: hooks registered there cannot
+// be taken back, and the signal handlers are the whole process's.
+std::string hookLog;
+void leaveFirst() { hookLog += 'a'; }
+void enterFirst() { hookLog += 'A'; }
+void leaveSecond() { hookLog += 'b'; }
+void enterSecond() { hookLog += 'B'; }
+
+TEST(TerminalHooksDeathTest, LeaveRunsNewestFirstEnterOldestFirstAndEachOnce) {
+    EXPECT_EXIT(
+        {
+            dos::terminalRegister({leaveFirst, enterFirst});
+            dos::terminalRegister({leaveSecond, enterSecond});
+            dos::terminalHandOver();
+            dos::terminalHandOver();
+            dos::terminalTakeBack();
+            dos::terminalTakeBack();
+            dos::terminalRestore();
+            dos::terminalRestore();
+            dos::terminalTakeBack();  // given back for good: nothing comes back
+            std::fprintf(stderr, "log=%s\n", hookLog.c_str());
+            std::_Exit(hookLog == "baABba" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "log=baABba");
+}
+
+TEST(TerminalHooksDeathTest, EndingSignalsRunTheLeaveHooks) {
+    EXPECT_EXIT(
+        {
+            dos::terminalInstallSignals(false);
+            dos::terminalRegister({[] {
+                                       const char text[] = "left\n";
+                                       ssize_t ignored = write(2, text, sizeof text - 1);
+                                       (void)ignored;
+                                   },
+                                   nullptr});
+            std::raise(SIGTERM);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "left");
+}
+
+TEST(TerminalHooksDeathTest, ACtrlCDuringAChildDoesNotEndTheParent) {
+    EXPECT_EXIT(
+        {
+            dos::terminalInstallSignals(false);
+            dos::terminalHandOver();
+            std::raise(SIGINT);
+            std::raise(SIGQUIT);
+            dos::terminalTakeBack();
+            std::fprintf(stderr, "survived\n");
+            std::raise(SIGINT);
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGINT), "survived");
+    EXPECT_EXIT(
+        {
+            dos::terminalInstallSignals(true);
+            dos::terminalHandOver();
+            std::raise(SIGINT);
+            dos::terminalTakeBack();
+            std::_Exit(dos::breakPending() ? 5 : 6);
+        },
+        ::testing::ExitedWithCode(5), "") << "a break for a program that takes Ctrl-C as one";
+}
+
+TEST(TerminalHooksDeathTest, OutputThatHasGoneAwayEndsTheProgram) {
+    EXPECT_EXIT(
+        {
+            dos::terminalInstallSignals(false);
+            int ends[2];
+            if (pipe(ends) != 0) std::_Exit(9);
+            close(ends[0]);
+            dup2(ends[1], STDOUT_FILENO);
+            dos::terminalWrite("lost", 4);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(1), "");
 }
 
 }  // namespace

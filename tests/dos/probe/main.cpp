@@ -7,6 +7,9 @@
 //   nohandler  no break handler is set (a break then ends the program with status 1)
 //   poll       waits with keyWaiting before each read, as INSTALL does
 //   count=N    stops after N codes (else at "q", or at Esc)
+//   paint      first draws with the console's screen operations: "YELLOW" in colour
+//              14 on row 1, then "ROW3" and a direct "x" at column 1 of row 3
+//   return     ends by returning from main instead of exitProgram
 //   crash      the key "c" raises SIGSEGV, "a" aborts, "t" throws an exception that
 //              nobody catches
 //
@@ -47,6 +50,8 @@ int main(int argc, char** argv) {
     bool handler = true;
     bool poll = false;
     bool crash = false;
+    bool paint = false;
+    bool returnFromMain = false;
     int count = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "full") == 0) options.kind = dos::ProgramKind::fullScreen;
@@ -55,11 +60,23 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "nohandler") == 0) handler = false;
         if (std::strcmp(argv[i], "poll") == 0) poll = true;
         if (std::strcmp(argv[i], "crash") == 0) crash = true;
+        if (std::strcmp(argv[i], "paint") == 0) paint = true;
+        if (std::strcmp(argv[i], "return") == 0) returnFromMain = true;
         if (std::strncmp(argv[i], "count=", 6) == 0) count = std::atoi(argv[i] + 6);
     }
     fullScreen = options.kind == dos::ProgramKind::fullScreen;
     dos::startDos(options);
     if (handler) dos::setBreakHandler(onBreak);
+    if (paint && !fullScreen) {
+        dos::consoleClearScreen();
+        dos::consoleTextColor(14);
+        dos::consoleWrite("YELLOW");
+        dos::consoleTextColor(7);
+        dos::consoleGotoXY(1, 3);
+        dos::consoleWrite("ROW3");
+        dos::consolePutDirect('x');
+        dos::consoleGotoXY(1, 4);
+    }
     show("READY\r\n");
     for (int got = 0; count < 0 || got < count; ++got) {
         if (poll)
@@ -75,5 +92,6 @@ int main(int argc, char** argv) {
         if (count < 0 && (code == 'q' || code == 27)) break;
     }
     show("\r\nDONE\r\n");
+    if (returnFromMain) return 0;
     dos::exitProgram(0);
 }
