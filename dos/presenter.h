@@ -30,8 +30,9 @@ struct TerminalCaps {
 };
 
 // Reads the capabilities of the terminal type from terminfo without disturbing the
-// terminal that the rest of the layer has set up. An unknown type gets the strings of
-// a plain ANSI terminal with eight colours, and false.
+// terminal that the rest of the layer has set up. An unknown type, or one that cannot
+// place the cursor, gets the strings of a plain ANSI terminal with eight colours, and
+// false.
 bool loadTerminalCaps(const char* termName, TerminalCaps* caps);
 
 // A capability with its parameters filled in (terminfo's tiparm); null for an empty

@@ -48,7 +48,8 @@ constexpr CapabilityField capabilityFields[] = {
     {"bel", &TerminalCaps::bel},
 };
 
-// A plain ANSI terminal, for a terminal type that terminfo does not know.
+// A plain ANSI terminal, for a terminal type that terminfo does not know or that
+// cannot place the cursor.
 struct FallbackCapability {
     const char* name;
     const char* value;
@@ -80,7 +81,11 @@ bool loadTerminalCaps(const char* termName, TerminalCaps* caps) {
         caps->backColourErase = tigetflag("bce") > 0;
         TERMINAL* mine = set_curterm(saved);
         if (mine != saved) del_curterm(mine);
-        return true;
+        // A full-screen program on a type that cannot place the cursor ("dumb") is
+        // most likely on a terminal emulator after all: drawing as on an ANSI one
+        // beats a screen of characters run together.
+        if (caps->cup[0] != '\0') return true;
+        *caps = TerminalCaps{};
     }
     set_curterm(saved);
     for (const FallbackCapability& f : ansiFallback)

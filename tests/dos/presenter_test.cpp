@@ -592,6 +592,9 @@ TEST(Presenter, LastCellLeftAloneWhereWritingItWouldScroll) {
 }
 
 TEST(Presenter, UnknownTerminalTypeGetsPlainAnsi) {
+    EXPECT_FALSE(Rig("dumb").known) << "a type that cannot place the cursor";
+    EXPECT_NE(Rig("dumb").caps.cup[0], '\0');
+    EXPECT_FALSE(Rig("").known);
     Rig rig("no-such-terminal-type");
     EXPECT_FALSE(rig.known);
     FakeTerminal terminal(80, 25, false);
