@@ -28,12 +28,13 @@ bool acceptedInField(KeyCode key) {
            key == ':' || key == '\\';
 }
 
-// Field column of text position i.
-struct Field {
+// Where the field starts on the screen: text position i stands at column + i.
+struct FieldOrigin {
     int column;
     int row;
-    void cursorTo(int position) const { dos::consoleGotoXY(column + position, row); }
 };
+
+void cursorTo(const FieldOrigin& field, int position) { dos::consoleGotoXY(field.column + position, field.row); }
 
 }  // namespace
 
@@ -46,16 +47,16 @@ int editLine(int limit, char* text, std::size_t size) {
     int length = static_cast<int>(static_cast<const char*>(endMark) - text);
     if (length > limit) return -1;
 
-    const Field field{dos::consoleWhereX(), dos::consoleWhereY()};
+    const FieldOrigin field{dos::consoleWhereX(), dos::consoleWhereY()};
     for (int i = 0; i < limit; ++i) dos::consolePutDirect(' ');
-    field.cursorTo(0);
+    cursorTo(field, 0);
     for (int i = 0; i < length; ++i) dos::consolePutDirect(text[i]);
     int cursor = length;
     // A text that fills the field starts with the cursor on its last character, as
     // after typing it, so the next character cannot land past the field.
     if (cursor >= limit) {
         cursor = limit - 1;
-        field.cursorTo(cursor);
+        cursorTo(field, cursor);
     }
 
     for (;;) {
@@ -69,10 +70,10 @@ int editLine(int limit, char* text, std::size_t size) {
                 --cursor;
                 for (int i = cursor; i < length - 1; ++i) {
                     text[i] = text[i + 1];
-                    field.cursorTo(i);
+                    cursorTo(field, i);
                     dos::consolePutDirect(text[i]);
                 }
-                field.cursorTo(length - 1);
+                cursorTo(field, length - 1);
                 dos::consolePutDirect(' ');
                 --length;
             }
@@ -96,7 +97,7 @@ int editLine(int limit, char* text, std::size_t size) {
             cursor = limit - 1;
             length = limit;
         }
-        field.cursorTo(cursor);
+        cursorTo(field, cursor);
     }
 }
 

@@ -195,6 +195,19 @@ TEST(CompleteInstallation, RootOfTheTargetAsInstallationDirectory) {
     }
 }
 
+TEST(CompleteInstallation, RootReinstallationKeepsThePhoneBookThere) {
+    InstallSandbox box(3);
+    writeFile(box.hdFile("ADDRESS.PBK"), "the user's own phone book\r\n");
+    writeFile(box.hdFile("QUILD.EXE"), "an older selector");
+    RunResult run = runStaged("INSTALL", box.options({"C:"}), {{"", "Y\b\b\b\b\b\b\r"}});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("\r   ADDRESS.PBK exists; file not copied\r\n\n" + copyEcho("QUILD.EXE", "C:\\")),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(readFile(box.hdFile("ADDRESS.PBK")), "the user's own phone book\r\n");
+    EXPECT_EQ(readFile(box.hdFile("QUILD.EXE")), diskContents("QUILD.EXE"));
+}
+
 TEST(CompleteInstallation, EditedSubdirectoryIsUsedEverywhere) {
     InstallSandbox box(3);
     box.writeAutoexec(autoexecWithPath);
