@@ -52,6 +52,8 @@ void launchSlot(const AppSlot& slot, const StartLocation& start) {
     dos::clearWindow();
     dos::gotoXY(1, 1);
     dos::writeText("\n\n    Loading ...");
+    // Shown now: the child may take a while before it draws anything of its own.
+    dos::presentScreen();
 
     int result = isDosAccessSlot(slot) ? openCommandInterpreter() : dos::runProgram(slot.fullPath);
 
