@@ -22,7 +22,8 @@ bool driveMapped(int drive);  // the letter is in the map
 bool driveReady(int drive);   // mapped and its host directory exists
 
 // The current directory of a drive (0 = default, 1 = A:, as DOS counts here) without
-// drive and leading backslash, empty at the root. Returns 0, or -1 for a bad drive.
+// drive and leading backslash, empty at the root. Returns 0, or -1 for a drive that is
+// missing or not ready, and for a directory that does not fit in size.
 int getCurDir(int drive, char* buf, std::size_t size);
 
 // Change the current directory of the path's drive (the default drive when the path
@@ -37,10 +38,12 @@ int makeDir(const char* dosPath);
 // stands. Returns false for a drive that is not mapped or not ready.
 bool hostPath(const char* dosPath, std::string& out);
 
-// The DOS form of a drive's current directory, e.g. "C:\QUILD" or "C:\".
+// The DOS form of a drive's current directory, e.g. "C:\QUILD" or "C:\" (drive 0 = A:,
+// as getDrive counts); empty for a drive that is not mapped.
 std::string currentDosDir(int drive);
 
-// The free-space figure of a ",free=" entry, or -1 when the drive reports the host's.
+// The free-space figure of a ",free=" entry (drive 0 = A:), or -1 when the drive
+// reports the host's.
 long long configuredFreeBytes(int drive);
 
 }  // namespace dos
