@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "dos/keyboard.h"
+#include "dos/screen.h"
+#include "dos/screen_host.h"
 #include "dos/speaker.h"
 #include "selector/keys_sounds.h"
 
@@ -98,6 +100,20 @@ TEST_F(KeysAndSounds, KeysInARowEachGetTheirOwnClick) {
     for (int i = 0; i < 4; ++i) codes.push_back(getKey());
     EXPECT_EQ(codes, (std::vector<KeyCode>{KEY_F1, 'a', KEY_F10, KEY_ESC}));
     EXPECT_EQ(speaker.steps, repeated(click, 4));
+}
+
+TEST(ParkCursor, HidesTheHardwareCursorUntilItIsPlacedAgain) {
+    dos::setWindow(1, 1, dos::screenColumns, dos::screenRows);
+    dos::gotoXY(10, 5);
+    int column = -1;
+    int row = -1;
+    ASSERT_TRUE(dos::screenHardwareCursor(&column, &row));
+    parkCursor();
+    EXPECT_FALSE(dos::screenHardwareCursor(&column, &row)) << "no cell of the 80 x 25 screen holds it";
+    dos::gotoXY(1, 1);
+    ASSERT_TRUE(dos::screenHardwareCursor(&column, &row));
+    EXPECT_EQ(column, 0);
+    EXPECT_EQ(row, 0);
 }
 
 }  // namespace
