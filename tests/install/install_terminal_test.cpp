@@ -54,6 +54,10 @@ TEST_F(InstallInTerminal, FieldsShowWhatIsTypedAndTheInstallationCompletes) {
     tmux.sendKeys({"Left", "Left", "x", "Home", "Right", "P"});
     ASSERT_TRUE(tmux.waitFor("===> Install on: C:\\PUINxW")) << tmux.capture();
     EXPECT_EQ(rowWith(tmux.capture(), "===> Install on:"), "   ===> Install on: C:\\PUINxW");
+    // Backspace in the middle closes the gap on the screen too.
+    tmux.sendKeys({"End", "Left", "Left", "BSpace"});
+    ASSERT_TRUE(tmux.waitFor("===> Install on: C:\\PUIxW")) << tmux.capture();
+    EXPECT_EQ(rowWith(tmux.capture(), "===> Install on:"), "   ===> Install on: C:\\PUIxW");
     tmux.sendKeys({"Enter"});
 
     ASSERT_TRUE(tmux.waitFor("Batch Dir => C:\\DOS\\")) << tmux.capture();
@@ -70,8 +74,8 @@ TEST_F(InstallInTerminal, FieldsShowWhatIsTypedAndTheInstallationCompletes) {
     EXPECT_EQ(tmux.waitExit(), 0);
     // The pause line was blanked and overwritten by the notes that followed.
     EXPECT_EQ(rowWith(tmux.capture(), "Press a key"), "");
-    EXPECT_TRUE(fileExists(box.hdFile("PUINxW/RNDL.COM")));
-    EXPECT_NE(readFile(box.hdFile("UTIL/ASKIT.BAT")).find("C:\\PUINxW\\GLIMPSER.EXE %1"), std::string::npos);
+    EXPECT_TRUE(fileExists(box.hdFile("PUIxW/RNDL.COM")));
+    EXPECT_NE(readFile(box.hdFile("UTIL/ASKIT.BAT")).find("C:\\PUIxW\\GLIMPSER.EXE %1"), std::string::npos);
 }
 
 TEST_F(InstallInTerminal, CtrlCAtAPromptAborts) {
