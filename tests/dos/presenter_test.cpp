@@ -14,6 +14,7 @@
 
 #include "dos/codepage.h"
 #include "dos/screen_host.h"
+#include "dos/terminal.h"
 
 namespace {
 
@@ -797,6 +798,22 @@ TEST(ScreenOnPipe, EmptyScreenDumpsNothing) {
         dos::screenFinish();
     });
     EXPECT_EQ(bytes, "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Presenter, ReadingCapabilitiesLeavesTheLayersTerminalAlone) {
+    // The layer's own terminfo strings are for the terminal it runs on, whatever
+    // type the presenter asked about.
+    const char* before = dos::terminfoString("cnorm");
+    std::string kept = before != nullptr ? before : "";
+    dos::TerminalCaps caps{};
+    dos::loadTerminalCaps("linux", &caps);
+    dos::loadTerminalCaps("no-such-terminal-type", &caps);
+    const char* after = dos::terminfoString("cnorm");
+    EXPECT_EQ(after != nullptr ? std::string(after) : std::string(), kept);
 }
 
 }  // namespace
