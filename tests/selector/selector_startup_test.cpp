@@ -157,6 +157,8 @@ TEST_F(SelectorStartup, MainScreenAndItsHomeWindow) {
     unsigned char* first = messageSave;
     drawMainScreen(selector.menu);
     EXPECT_EQ(messageSave, first);  // obtained once
+    delete[] messageSave;
+    messageSave = nullptr;
     EXPECT_EQ(selector.menu.normalBackground, 7);
     EXPECT_EQ(selector.menu.highlightForeground, 15);
 }
