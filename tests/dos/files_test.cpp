@@ -218,6 +218,18 @@ TEST_F(FilesTest, WritingTranslatesLineEndsOnlyInTextMode) {
     }
 }
 
+TEST_F(FilesTest, AppendingCreatesAMissingFile) {
+    dos::DosFile* file = dos::openFile("C:\\NEW.LOG", "a");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(dos::writeText(file, "one\n"), 0);
+    EXPECT_EQ(dos::closeFile(file), 0);
+    file = dos::openFile("C:\\new.log", "a");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(dos::writeText(file, "two\n"), 0);
+    EXPECT_EQ(dos::closeFile(file), 0);
+    EXPECT_EQ(readFile(c + "/NEW.LOG"), "one\r\ntwo\r\n");
+}
+
 TEST_F(FilesTest, NewFilesGetTheNameAsGiven) {
     dos::DosFile* file = dos::openFile("C:\\selprefs.bak", "wb");
     ASSERT_NE(file, nullptr);
@@ -433,6 +445,15 @@ TEST_F(FindTest, MasksAndWildcardsSelectAsOnDos) {
         SCOPED_TRACE(std::string(test.pattern) + " mask " + std::to_string(test.mask));
         EXPECT_EQ(find(test.pattern, test.mask), test.names);
     }
+}
+
+TEST_F(FindTest, HostPathPatternsAndRelativeDirectories) {
+    std::string hostPattern = c + "/QUILD/*.*";
+    EXPECT_EQ(find(hostPattern.c_str(), 0), std::vector<std::string>{"INFO.TXT"});
+    ASSERT_EQ(dos::changeDir("C:\\QUILD"), 0);
+    EXPECT_EQ(find("*.*", 0), std::vector<std::string>{"INFO.TXT"});
+    EXPECT_EQ(find("..\\RNDL.*", 0), (std::vector<std::string>{"RNDL", "RNDL.COM"}));
+    EXPECT_EQ(find("C:INFO.TXT", 0), std::vector<std::string>{"INFO.TXT"});
 }
 
 TEST_F(FindTest, EntriesCarryDosAttributesAndSizes) {
