@@ -51,15 +51,21 @@ void splitName(const char* text, std::size_t& baseLength, const char*& extension
     extensionLength = length - baseLength - 1;
 }
 
-std::uint8_t attributesOf(const std::string& path, const char* name, std::uint32_t& size) {
+// False when the entry went away since the directory was listed. A link that leads
+// nowhere is reported as the link itself.
+bool attributesOf(const std::string& path, const char* name, std::uint8_t& attrib, std::uint32_t& size) {
     struct stat st;
     size = 0;
-    if (::stat(path.c_str(), &st) != 0 && ::lstat(path.c_str(), &st) != 0) return attrArchive;
-    std::uint8_t attrib = name[0] == '.' ? attrHidden : 0;
-    if (S_ISDIR(st.st_mode)) return attrib | attrDirectory;
+    if (::stat(path.c_str(), &st) != 0 && ::lstat(path.c_str(), &st) != 0) return false;
+    attrib = name[0] == '.' ? attrHidden : 0;
+    if (S_ISDIR(st.st_mode)) {
+        attrib |= attrDirectory;
+        return true;
+    }
     if (st.st_size > 0)
         size = st.st_size > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<std::uint32_t>(st.st_size);
-    return attrib | (::access(path.c_str(), W_OK) == 0 ? attrArchive : attrReadOnly);
+    attrib |= ::access(path.c_str(), W_OK) == 0 ? attrArchive : attrReadOnly;
+    return true;
 }
 
 bool maskAdmits(std::uint8_t attrib, std::uint8_t mask) {
@@ -85,8 +91,8 @@ int findFrom(FindData* found) {
         if (any && std::strcmp(name, best.c_str()) >= 0) continue;
         if (!dosNameMatches(found->pattern, name)) continue;
         std::uint32_t size;
-        std::uint8_t attrib = attributesOf(dir + name, name, size);
-        if (!maskAdmits(attrib, found->mask)) continue;
+        std::uint8_t attrib;
+        if (!attributesOf(dir + name, name, attrib, size) || !maskAdmits(attrib, found->mask)) continue;
         best = name;
         bestAttrib = attrib;
         bestSize = size;
