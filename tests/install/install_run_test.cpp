@@ -80,6 +80,15 @@ TEST(InstallStops, TooLittleSpaceEndsAfterTheFigures) {
     EXPECT_EQ(readFile(box.hdFile("AUTOEXEC.BAT")), autoexecWithPath);
 }
 
+TEST(InstallStops, DisketteAsTargetIsCheckedLikeAnyDrive) {
+    InstallSandbox box;
+    testing_support::RunOptions options = box.options({"a:"});
+    options.env[0].second = "A=" + box.floppy() + ",free=599999;C=" + box.hd();
+    RunResult run = runBuilt("INSTALL", options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, titleText() + spaceText(599999) + "   * Insufficient\r\nExiting ...");
+}
+
 TEST(InstallStops, ExactlyTheRequiredSpacePasses) {
     InstallSandbox box;
     box.writeAutoexec(autoexecWithPath);
