@@ -2,6 +2,8 @@
 // printed as text at the end.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -59,15 +61,37 @@ TEST(QuildPipe, AShortRecordStillStarts) {
     EXPECT_EQ(result.status, 0);
 }
 
-TEST(QuildPipe, ChildFailuresWaitForAKeyThenTheMenuComesBack) {
-    TempDir dir;
-    writeFile(dir / "SELPREFS.DAT", record({1, 4, 7}));
-    // F2 twice (missing program), a key, F5 twice (no program), a key, F8 twice
-    // (no COMSPEC), a key, then Esc
-    std::string keys = std::string("\0\x3c\0\x3c", 4) + "x" + std::string("\0\x3f\0\x3f", 4) + "x" +
-                       std::string("\0\x42\0\x42", 4) + "x\x1b";
-    auto result = runBuilt("QUILD", optionsIn(dir, keys));
-    EXPECT_EQ(result.status, 0);
+// The failure message takes exactly one key; the keys after it drive the menu again.
+TEST(QuildPipe, AFailureWaitsForOneKeyThenTheMenuComesBack) {
+    const std::string f1 = std::string("\0\x3b", 2), f2 = std::string("\0\x3c", 2);
+    const std::string f5 = std::string("\0\x3f", 2), f8 = std::string("\0\x42", 2);
+    struct Case {
+        const char* name;
+        std::string keys;
+        bool helpRuns;
+        bool phoneBookInstalled = true;
+    };
+    const Case cases[] = {
+        // F2 is highlighted first, so one F2 chooses it
+        {"failed child, a key, then F1 twice", f2 + "x" + f1 + f1 + "\x1b", true},
+        {"failed child, and the first F1 is that key", f2 + f1 + f1 + "\x1b", false},
+        {"no program in the slot", f5 + f5 + "x" + f1 + f1 + "\x1b", true},
+        {"no COMSPEC for DOS access", f8 + f8 + "x" + f1 + f1 + "\x1b", true},
+        {"missing program", "\r" + std::string("x") + f1 + f1 + "\x1b", true, false},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        writeFile(dir / "SELPREFS.DAT", record({0, 1, 4, 7}));
+        if (c.phoneBookInstalled) {
+            writeFile(dir / "RNDL.COM", "#!/bin/sh\nexit 1\n");
+            chmod((dir / "RNDL.COM").c_str(), 0755);
+        }
+        writeFile(dir / "HELP.EXE", "#!/bin/sh\necho help ran\nexit 0\n");
+        chmod((dir / "HELP.EXE").c_str(), 0755);
+        auto result = runBuilt("QUILD", optionsIn(dir, c.keys));
+        EXPECT_EQ(result.status, 0) << c.name;
+        EXPECT_EQ(result.output.find("help ran") != std::string::npos, c.helpRuns) << c.name;
+    }
 }
 
 }  // namespace
