@@ -63,7 +63,9 @@ entry() { crlf "$@"; }
     entry "Nguyen" "Linh" "230 Lake View" "Madison" "WI 53703" "608-555-0160" "Club" "608-555-0161" "" "Chess club"
 } >"$floppy/ADDRESS.PBK"
 
-# The hard disk: a PATH for the batch files, and a setup record the installer updates.
+# The hard disk: a PATH for the batch files, and what an earlier installation left in
+# \QUILD: a setup record the installer updates and the selector, which it replaces.
+if [ -x "$build/bin/QUILD" ]; then cp "$build/bin/QUILD" "$hd/QUILD/QUILD.EXE"; fi
 printf '@ECHO OFF\r\nPATH C:\\DOS;C:\\UTIL\r\n' >"$hd/AUTOEXEC.BAT"
 {
     # colour display; scheme colours; byte 9; clock on; blank after 5 minutes
