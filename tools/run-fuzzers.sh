@@ -4,7 +4,7 @@ set -euo pipefail
 build=$1
 seconds=${2:-20}
 status=0
-for target in "$build"/fuzz/fuzz_*; do
+for target in "$build"/bin/fuzz_*; do
     [ -x "$target" ] || continue
     name=$(basename "$target")
     corpus=$(mktemp -d)
