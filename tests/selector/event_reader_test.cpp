@@ -28,11 +28,6 @@ class EventReader : public ::testing::Test {
 protected:
     void SetUp() override { scripted::resetWorld(); }
 
-    // After these sleeps of the reader the mouse does this.
-    static void afterWaits(int waits, std::function<void()> action) {
-        for (int i = 1; i < waits; ++i) world.onWait.push_back([] {});
-        world.onWait.push_back(std::move(action));
-    }
     static void press(int button, int column, int row) {
         world.onWait.push_back([=] { dos::mouseReportButton(button, true, column, row); });
     }
