@@ -45,7 +45,8 @@ PointerState currentPointer() {
     return p;
 }
 
-void present(bool allowBell) {
+// Shows the screen; the bytes stay in the sink when more are to follow in the same write.
+void present(bool allowBell, bool flush = true) {
     if (!host.started || !host.terminal || host.finished || host.presenting) return;
     host.presenting = true;
     bool resized = terminalResized();
@@ -71,7 +72,7 @@ void present(bool allowBell) {
         frame.terminalColumns = host.columns;
         frame.terminalRows = host.rows;
         presenterUpdate(&host.presenter, frame, &host.sink);
-        sinkFlush(&host.sink);
+        if (flush) sinkFlush(&host.sink);
         host.drawnChanges = screenChanges();
         host.pointer = pointer;
         host.drawnOnce = true;
@@ -103,7 +104,7 @@ void leaveTerminal() {
         terminalWrite(host.presenter.caps.cnorm, std::strlen(host.presenter.caps.cnorm));
         return;
     }
-    present(false);
+    present(false, false);
     releaseTerminal(false);
 }
 
@@ -133,7 +134,7 @@ void screenStart() {
 void screenFinish() {
     if (!host.started || host.finished) return;
     if (host.terminal) {
-        present(true);
+        present(true, false);
         releaseTerminal(true);
     } else {
         char dump[screenRows * (screenColumns * 3 + 1)];
