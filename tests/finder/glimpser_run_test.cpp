@@ -66,11 +66,7 @@ protected:
     // n entries Smith01, Smith02, ... with their phone numbers.
     void book(const std::string& name, int n, const std::string& last = "Smith") {
         std::string bytes;
-        for (int i = 1; i <= n; ++i) {
-            char number[8];
-            std::snprintf(number, sizeof number, "%02d", i);
-            bytes += defaultEntry(last + number, "Ann", "555-01" + std::string(number), "");
-        }
+        for (int i = 1; i <= n; ++i) bytes += defaultEntry(last + twoDigits(i), "Ann", "555-01" + twoDigits(i), "");
         writeFile(drive / name, bytes);
     }
     // Matches first to last of a book() page on screen rows 3 to 23.
