@@ -246,11 +246,13 @@ void startFullFrame(Presenter* p, const std::uint16_t* cells, ByteSink* sink) {
     p->pen = penReset;
     std::uint32_t erased = unknownCell;
     if (p->caps.backColourErase) {
-        int counts[16] = {};
+        // Erasing gives the background alone, never blink.
+        int counts[8] = {};
         for (int i = 0; i < cellCount; ++i)
-            if (isBlankGlyph(static_cast<unsigned char>(cells[i] & 0xFF))) ++counts[(cells[i] >> 12) & 0x0F];
+            if (isBlankGlyph(static_cast<unsigned char>(cells[i] & 0xFF)) && (cells[i] & 0x8000) == 0)
+                ++counts[(cells[i] >> 12) & 0x07];
         int most = 0;
-        for (int k = 1; k < 16; ++k)
+        for (int k = 1; k < 8; ++k)
             if (counts[k] > counts[most]) most = k;
         if (counts[most] > 0) {
             int attribute = (most << 4) | 0x07;

@@ -354,6 +354,18 @@ TEST(Presenter, FullFrameReproducesTheScreen) {
     }
 }
 
+TEST(Presenter, BlinkingBlanksAreNotLeftToTheErase) {
+    for (const char* term : termTypes) {
+        SCOPED_TRACE(term);
+        Rig rig(term);
+        FakeTerminal terminal(80, 25, hasBce(rig));
+        rig.fill(0xC7, ' ');  // blinking blanks on red fill most of the screen
+        rig.put(0, 0, 0x1F, "title");
+        terminal.feed(rig.update());
+        EXPECT_TRUE(showsScreen(terminal, rig.screen));
+    }
+}
+
 TEST(Presenter, BrightColoursFollowTheTerminal) {
     // Sixteen colours where the terminal has them, bold on an eight-colour one.
     Rig wide("xterm-256color");
