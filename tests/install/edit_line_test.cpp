@@ -166,3 +166,46 @@ TEST(Keys, ExtendedKeysAreTwoHundredFiftySixPlusTheScanCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// Any key sequence keeps the field's invariants: the text within the limit and the
+// buffer, only characters that can be typed or were there, the cursor inside the field.
+TEST(EditLineLimit, AnyKeysKeepTheFieldWithinItsBounds) {
+    const std::string pool[] = {"a", "Z", "7", ":", "\\", ".", " ", "_", "\b", "\t", keys("{H}"), keys("{E}"),
+                                keys("{L}"), keys("{R}"), keys("{DEL}"), keys("{F1}"),
+                                std::string("\0\x1c", 2)};  // an extended key whose scan code is a control code
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7fff;
+    };
+    for (int round = 0; round < 300; ++round) {
+        int limit = 1 + static_cast<int>(next() % 12);
+        std::string initial(next() % static_cast<unsigned>(limit + 1), 'Q');
+        std::string script;
+        int count = static_cast<int>(next() % 40);
+        for (int i = 0; i < count; ++i) script += pool[next() % (sizeof pool / sizeof pool[0])];
+        script += "\r";
+        dos::useScriptedKeys(script.data(), static_cast<int>(script.size()));
+
+        char buffer[32];
+        std::memset(buffer, '#', sizeof buffer);
+        std::snprintf(buffer, sizeof buffer, "%s", initial.c_str());
+        dos::consoleGotoXY(originColumn, originRow);
+        int result = editLine(limit, buffer, static_cast<std::size_t>(limit) + 1);
+
+        ASSERT_GE(result, 0) << "round " << round;
+        ASSERT_LE(result, limit) << "round " << round;
+        ASSERT_EQ(static_cast<int>(std::strlen(buffer)), result) << "round " << round;
+        for (int i = 0; i < result; ++i)
+            ASSERT_NE(std::string("QaZ7:\\").find(buffer[i]), std::string::npos) << "round " << round;
+        for (std::size_t i = static_cast<std::size_t>(limit) + 1; i < sizeof buffer; ++i)
+            ASSERT_EQ(buffer[i], '#') << "round " << round;
+        int cursor = dos::consoleWhereX() - originColumn;
+        ASSERT_GE(cursor, 0) << "round " << round;
+        ASSERT_LT(cursor, limit) << "round " << round;
+    }
+}
+
+}  // namespace

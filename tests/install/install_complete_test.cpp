@@ -119,6 +119,24 @@ TEST(CompleteInstallation, IntoAnExistingDirectoryWithPagedReleaseNotes) {
     EXPECT_EQ(readFile(box.hdFile("AUTOEXEC.BAT")), autoexecWithPath);
 }
 
+TEST(CompleteInstallation, WithoutACommandInterpreterTheStepsGoOn) {
+    InstallSandbox box(3);
+    box.writeAutoexec(autoexecWithPath);
+    makeDirs(box.hdFile("DOS"));
+    testing_support::RunOptions options = box.options({"C:"});
+    options.env[1].second = "";  // COMSPEC unset
+    RunResult run = runStaged("INSTALL", options, {{"", "Y\r\r"}});
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::string copies;
+    for (const std::string& name : alwaysCopiedNames()) copies += copyEcho(name, "C:\\QUILD") + "\r";
+    copies += copyEcho("ADDRESS.PBK", "C:\\QUILD") + "\r";
+    EXPECT_EQ(run.output, upToSubdirField() + "\r\n\n   Creating directory C:\\QUILD\r\n" +
+                              "   Copying files to destination \r\n" + copies + batchFilesText("C:\\DOS\\") +
+                              releaseNotesText(infoPieces(3)) + completionText());
+    EXPECT_FALSE(fileExists(box.hdFile("QUILD/RNDL.COM")));
+    EXPECT_EQ(readFile(box.hdFile("DOS/ASKIT.BAT")), askitBatch("\\QUILD"));
+}
+
 TEST(CompleteInstallation, WithoutAutoexecNoBatchFilesAreWritten) {
     InstallSandbox box(3);
     RunResult run = runStaged("INSTALL", box.options({"c"}), {{"", "y\r"}});
