@@ -235,6 +235,22 @@ TEST_F(Glimpser, PromptTakesTheNameBeforeTheFileIsLookedAt) {
     EXPECT_EQ(screen[3], resultLine(2, "Smith02, Ann", "555-0102"));
 }
 
+TEST_F(Glimpser, OwnLayoutFromTheDescriptor) {
+    const std::string descriptor =
+        "QUILD COMPANY RONDELLA DATA FILE\r\n3\r\n20 Last\r\n15 First\r\n10 Phone\r\n"
+        "5\r\n21 / 0 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n"
+        "5\r\n-1\r\n-1\r\n0\r\n0\r\n0\r\n1\r\nFamily\r\n1\r\n1 a 2 3 b 4 5 c 6 7 d 8 9\r\n";
+    writeFile(drive / "OWN.PBK", descriptor + "Smith\r\nAnn\r\n555-0100\r\n" + "Jones\r\nSmithy\r\n555-0101\r\n" +
+                                     "\r\nSmithers\r\n555-0102\r\n" + "Smith-cut\r\nAnn\r\n");
+    std::vector<std::string> screen = rows(run({"smith", "own"}).output);
+    // First name, "/", blank, last name; no columns: the number indented by twelve.
+    EXPECT_EQ(screen[2], "             1  Ann/ Smith");
+    EXPECT_EQ(screen[3], "             2  Smithy/ Jones");
+    EXPECT_EQ(screen[4], "             3  Smithers");  // the second part is empty
+    EXPECT_EQ(screen[5], "");
+    EXPECT_EQ(screen[6], farewell);
+}
+
 TEST_F(Glimpser, UnreadableFilesSayCouldNotRead) {
     const std::string head = "QUILD COMPANY RONDELLA DATA FILE\r\n2\r\n20 Last\r\n15 First\r\n";
     const std::string compositions = "5\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n";
