@@ -176,15 +176,20 @@ void mouseReport(KeyDecoder* d, int code, bool release, int column, int row, Dec
     d->lastButton = release ? -1 : mapped;
 }
 
+void abandonSequence(KeyDecoder* d, DecodedBatch* out);
+
 void finishCsi(KeyDecoder* d, DecodedBatch* out) {
     unsigned char final = d->pending[d->pendingLength - 1];
     unsigned char lead = d->pendingLength > 3 ? d->pending[2] : 0;
     if (lead == '<') {
         int n[3] = {-1, -1, -1};
         if ((final == 'M' || final == 'm') && csiNumbers(d, 3, n, 3) == 3 && n[0] >= 0 &&
-            n[1] >= 1 && n[2] >= 1)
+            n[1] >= 1 && n[2] >= 1) {
             mouseReport(d, n[0], final == 'm', n[1] - 1, n[2] - 1, out);
-        resetSequence(d);
+            resetSequence(d);
+            return;
+        }
+        abandonSequence(d, out);
         return;
     }
     bool privateForm = lead == '=' || lead == '>' || lead == '?';
@@ -203,14 +208,19 @@ void finishCsi(KeyDecoder* d, DecodedBatch* out) {
             scan = lookupFinal(csiLetterKeys, final);
         }
     }
+    if (!scan) {
+        abandonSequence(d, out);
+        return;
+    }
     resetSequence(d);
-    if (scan) emitKey(out, keyExtended + scan);
+    emitKey(out, keyExtended + scan);
 }
 
 void feedGround(KeyDecoder* d, unsigned char b, DecodedBatch* out);
 
-// The bytes held since ESC do not form a sequence. From a script they were meant as
-// keys: Esc, then each byte as typed. From a terminal they are noise and dropped.
+// The bytes held since ESC do not form a sequence that means anything here. From a
+// script they were meant as keys: Esc, then each byte as typed. From a terminal they
+// are an answer or a key this table lacks, dropped whole.
 void abandonSequence(KeyDecoder* d, DecodedBatch* out) {
     if (d->mode == DecoderMode::pipe && d->pendingLength > 0) {
         unsigned char held[decoderPendingLength];
@@ -321,11 +331,32 @@ void feedEscape(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
     feedGround(d, b, out);
 }
 
+// A sequence longer than any key's: from a terminal it is dropped up to its final
+// byte; from a script the held bytes were keys.
+void overflow(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
+    if (d->mode == DecoderMode::pipe) {
+        abandonSequence(d, out);
+        feedGround(d, b, out);
+        return;
+    }
+    resetSequence(d);
+    if (b >= 0x40 && b <= 0x7E) return;  // that was its end
+    if (b < 0x20 || b >= 0x7F) {
+        feedGround(d, b, out);
+        return;
+    }
+    d->state = discarding;
+}
+
 void feedCsi(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
     bool fits = d->pendingLength < decoderPendingLength;
+    if (!fits) {
+        overflow(d, b, out);
+        return;
+    }
     append(d, b);
     int key = 0;
-    if (fits && matchesTerminfo(d, &key)) {
+    if (matchesTerminfo(d, &key)) {
         resetSequence(d);
         emitKey(out, key);
         return;
@@ -335,7 +366,8 @@ void feedCsi(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
         d->state = inLinuxF;
         return;
     }
-    if (first && b == 'M') {
+    // The old mouse report's three bytes are raw: only a terminal sends it.
+    if (first && b == 'M' && d->mode == DecoderMode::terminal) {
         d->state = inX10Mouse;
         return;
     }
@@ -345,10 +377,6 @@ void feedCsi(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
         if (!((c >= '0' && c <= '9') || c == ';')) digitsOnly = false;
     }
     if (b >= 0x40 && b <= 0x7E) {
-        if (!fits) {
-            resetSequence(d);
-            return;
-        }
         finishCsi(d, out);
         return;
     }
@@ -357,21 +385,22 @@ void feedCsi(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
         finishCsi(d, out);
         return;
     }
-    if (b >= 0x20 && b <= 0x3F) {
-        if (!fits) d->state = discarding;
-        return;
-    }
+    if (b >= 0x20 && b <= 0x3F) return;
     // A byte that no sequence holds: whatever came before it is abandoned.
-    if (fits) d->pendingLength--;
+    d->pendingLength--;
     abandonSequence(d, out);
     feedGround(d, b, out);
 }
 
 void feedSs3(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
     bool fits = d->pendingLength < decoderPendingLength;
+    if (!fits) {
+        overflow(d, b, out);
+        return;
+    }
     append(d, b);
     int key = 0;
-    if (fits && matchesTerminfo(d, &key)) {
+    if (matchesTerminfo(d, &key)) {
         resetSequence(d);
         emitKey(out, key);
         return;
@@ -379,18 +408,16 @@ void feedSs3(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
     if (b >= 0x40 && b <= 0x7E) {
         int scan = lookupFinal(ss3Keys, b);
         int typed = lookupFinal(ss3KeypadChars, b);
+        if (!scan && !typed) {
+            abandonSequence(d, out);
+            return;
+        }
         resetSequence(d);
-        if (scan)
-            emitKey(out, keyExtended + scan);
-        else if (typed)
-            emitKey(out, typed);
+        emitKey(out, scan ? keyExtended + scan : typed);
         return;
     }
-    if (b >= 0x20 && b <= 0x3F) {
-        if (!fits) d->state = discarding;
-        return;
-    }
-    if (fits) d->pendingLength--;
+    if (b >= 0x20 && b <= 0x3F) return;
+    d->pendingLength--;
     abandonSequence(d, out);
     feedGround(d, b, out);
 }
@@ -409,7 +436,7 @@ void feedLinuxF(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
         return;
     }
     if (b >= 0x40 && b <= 0x7E) {
-        resetSequence(d);
+        abandonSequence(d, out);
         return;
     }
     d->pendingLength--;

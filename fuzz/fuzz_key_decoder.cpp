@@ -10,7 +10,8 @@
 namespace {
 
 void check(const dos::DecodedBatch& batch) {
-    if (batch.count < 0 || batch.count > dos::decoderMaxOutput) std::abort();
+    // A full batch may have lost an event: one step must always leave room.
+    if (batch.count < 0 || batch.count >= dos::decoderMaxOutput) std::abort();
     for (int i = 0; i < batch.count; ++i) {
         const dos::DecodedInput& item = batch.items[i];
         switch (item.kind) {

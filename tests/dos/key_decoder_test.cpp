@@ -215,7 +215,16 @@ TEST(KeyDecoderPipe, EscapeFollowedByNoSequenceIsEscThenTheBytes) {
             {"Esc O at the end", "\033O", {27, 'O'}},
             {"Esc then UTF-8", "\033\xc3\xa9", {27, 130}},
             {"known sequences still decode", "\033[A\033OP\033[6~", {Up, F1, PgDn}},
-            {"complete unknown sequence is dropped", "\033[99~z", {'z'}},
+            {"unknown sequence", "\033[99~z", {27, '[', '9', '9', '~', 'z'}},
+            {"unknown SS3", "\033Oz", {27, 'O', 'z'}},
+            {"unknown linux form", "\033[[z", {27, '[', '[', 'z'}},
+            {"no old-style mouse report from a script", "\033[M !!", {27, '[', 'M', ' ', '!', '!'}},
+            {"overlong", "\033[" + std::string(40, '1') + "A", [] {
+                 std::vector<int> keys{27, '['};
+                 keys.insert(keys.end(), 40, '1');
+                 keys.push_back('A');
+                 return keys;
+             }()},
         },
         DecoderMode::pipe);
 }
