@@ -24,23 +24,21 @@ void writeUsage() {
     dos::writeText("   ASKIT  NAME_TO_FIND  FILE_TO_SEARCH\r\n\n");
 }
 
-dos::DosFile* openIfNamed(const char* name) {
-    return name ? dos::openFile(name, "rb") : nullptr;
-}
-
-// The name as typed first, so a case-sensitive host finds the very file meant; then
-// its upper-cased form; then the PBK forms of both.
+// The name as typed first, so a host that tells letter case apart finds the very file
+// meant; then its upper-cased form; then the PBK forms of both. Leaves the name
+// upper-cased for the messages.
 dos::DosFile* openDataFile(char* fileName) {
     static char typedPbk[pbkNameSize];
     static char upperPbk[pbkNameSize];
     bool typedPbkFits = replaceExtension(fileName, typedPbk, sizeof typedPbk);
     dos::DosFile* file = dos::openFile(fileName, "rb");
     upperCaseAscii(fileName);
-    if (file) return file;
-    bool upperPbkFits = replaceExtension(fileName, upperPbk, sizeof upperPbk);
-    file = dos::openFile(fileName, "rb");
-    if (!file) file = openIfNamed(typedPbkFits ? typedPbk : nullptr);
-    if (!file && upperPbkFits && std::strcmp(upperPbk, typedPbk) != 0) file = openIfNamed(upperPbk);
+    if (!file) file = dos::openFile(fileName, "rb");
+    if (!file && typedPbkFits) file = dos::openFile(typedPbk, "rb");
+    if (!file && replaceExtension(fileName, upperPbk, sizeof upperPbk) &&
+        !(typedPbkFits && std::strcmp(upperPbk, typedPbk) == 0)) {
+        file = dos::openFile(upperPbk, "rb");
+    }
     return file;
 }
 
