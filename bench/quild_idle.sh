@@ -87,7 +87,7 @@ else
 fi
 
 echo "QUILD idle at the menu, clock shown, $seconds s:"
-echo "  processor time:         $idle_ms ms   (goal: under $seconds ms, 60 ms a minute)"
+echo "  processor time:         $idle_ms ms, counted in ticks of $(( 1000 / hz )) ms   (goal: under $seconds ms, 60 ms a minute)"
 echo "  bytes per clock minute: $clock_figure   (goal: at most 64)"
 echo "  whole screen redrawn:   $redraw_bytes bytes   (goal: at most 8192)"
 echo "  first screen, with terminal set-up: $first_screen bytes"
