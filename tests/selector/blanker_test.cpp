@@ -215,6 +215,13 @@ TEST_F(Blanker, BoxMovesEveryFiveSecondsAndStaysOnTheScreen) {
     dos::useScriptedKeys("k", 1);
     blankScreen();
     ASSERT_GE(places.size(), 10u);
+    // five seconds between moves, or less at the turn of a minute; one sleep each
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        long long gap = at[i] - at[i - 1];
+        EXPECT_LE(gap, 5100) << i;
+        EXPECT_GE(gap, 900) << i;
+    }
+    EXPECT_LE(world.waits, static_cast<int>(places.size()) + 2);
     for (auto [column, row] : places) {
         EXPECT_GE(column, 1);
         EXPECT_LE(column + 8, 79);  // never column 80

@@ -183,6 +183,45 @@ TEST_F(EventReader, FieldInputKeepsTheCursorOnTheField) {
     EXPECT_EQ(cursorWhenAsleep[0], std::make_pair(13, 6));
 }
 
+TEST(HotSpots, FillsOnlyTheCellsNamed) {
+    struct Case {
+        const char* name;
+        int first, last, row;
+        int filledFrom, filledTo;  // -1: none
+    };
+    const Case cases[] = {
+        {"a run inside the row", 3, 7, 4, 3, 7},
+        {"one cell", 79, 79, 24, 79, 79},
+        {"first after last", 9, 8, 4, -1, -1},
+        {"columns past the edges are skipped", -5, 200, 2, 0, 79},
+        {"a row off the map", 0, 79, 25, -1, -1},
+        {"a negative row", 0, 79, -1, -1, -1},
+    };
+    for (const Case& c : cases) {
+        clearHotSpots();
+        setHotSpotRow(static_cast<std::int16_t>(c.first), static_cast<std::int16_t>(c.last),
+                      static_cast<std::int16_t>(c.row), 77);
+        int filled = 0;
+        for (int column = 0; column < hotSpotColumns; ++column)
+            for (int row = 0; row < hotSpotRows; ++row)
+                if (hotSpots.cells[column][row] != 0) {
+                    ++filled;
+                    EXPECT_EQ(row, c.row) << c.name;
+                    EXPECT_GE(column, c.filledFrom) << c.name;
+                    EXPECT_LE(column, c.filledTo) << c.name;
+                }
+        EXPECT_EQ(filled, c.filledFrom < 0 ? 0 : c.filledTo - c.filledFrom + 1) << c.name;
+    }
+    clearHotSpots();
+    setHotSpotBand(3, 5);
+    EXPECT_EQ(hotSpotAt(18, 3), 0);
+    EXPECT_EQ(hotSpotAt(19, 3), 5);
+    EXPECT_EQ(hotSpotAt(59, 3), 5);
+    EXPECT_EQ(hotSpotAt(60, 3), 0);
+    clearHotSpots();
+    EXPECT_EQ(hotSpotAt(30, 3), 0);
+}
+
 class MouseEvents : public EventReader {
 protected:
     void SetUp() override {
