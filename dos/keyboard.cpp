@@ -297,8 +297,11 @@ void keyboardSetup(const StartOptions& options) {
 }
 
 void useScriptedKeys(const char* bytes, int count) {
-    keyboard.scripted = true;
-    keyboard.script.assign(bytes, bytes + (count > 0 ? count : 0));
+    keyboard.scripted = bytes != nullptr;
+    if (bytes)
+        keyboard.script.assign(bytes, bytes + (count > 0 ? count : 0));
+    else
+        keyboard.script.clear();
     keyboard.scriptPosition = 0;
     keyboard.decoderReady = false;
     keyboard.rawPosition = keyboard.rawLength = 0;

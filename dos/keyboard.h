@@ -27,7 +27,8 @@ int readChar();
 bool waitForInput(int timeoutMs);
 
 // Test hook: keys come from these bytes instead of standard input, in pipe form
-// (NUL + scan code for extended keys); after them, the end of input.
+// (NUL + scan code for extended keys); after them, the end of input. Null bytes:
+// standard input again.
 void useScriptedKeys(const char* bytes, int count);
 
 // Internal to the DOS layer: how the program takes its keys (startDos calls it; a

@@ -2,6 +2,9 @@
 // key, mouse reports on the way, and the same through the probe program on a pipe.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <initializer_list>
 #include <cstdint>
@@ -214,6 +217,44 @@ TEST(KeyboardSignalDeathTest, ABreakWithoutAHandlerEndsWithStatusOne) {
             std::_Exit(0);
         },
         ::testing::ExitedWithCode(1), "");
+}
+
+// Standard input on a pipe that stays open: the waits that poll() does.
+TEST(KeyboardStdinDeathTest, WaitForInputWakesForAResizeAKeyAndAMouseReport) {
+    EXPECT_EXIT(
+        {
+            int ends[2];
+            if (pipe(ends) != 0) std::_Exit(20);
+            dup2(ends[0], STDIN_FILENO);
+            dos::useScriptedKeys(nullptr, 0);
+            dos::keyboardSetup(consoleOptions());
+            dos::terminalInstallSignals(false);
+
+            EXPECT_FALSE(dos::waitForInput(30)) << "nothing came";
+            EXPECT_FALSE(dos::keyWaiting());
+
+            std::raise(SIGWINCH);
+            auto start = std::chrono::steady_clock::now();
+            bool arrived = dos::waitForInput(20000);
+            auto waited = std::chrono::steady_clock::now() - start;
+            if (arrived) std::_Exit(21);
+            if (waited > std::chrono::seconds(10)) std::_Exit(22);  // slept through the resize
+
+            if (write(ends[1], "\033[<0;3;3M", 9) != 9) std::_Exit(23);
+            if (!dos::waitForInput(20000)) std::_Exit(24);
+            if (dos::keyWaiting()) std::_Exit(25);  // a mouse report is no key
+
+            if (write(ends[1], "\033", 1) != 1) std::_Exit(26);
+            if (!dos::waitForInput(20000)) std::_Exit(27);  // Esc, once its wait is over
+            if (dos::readChar() != 27) std::_Exit(28);
+
+            if (write(ends[1], "k", 1) != 1) std::_Exit(29);
+            if (dos::readChar() != 'k') std::_Exit(30);
+            close(ends[1]);
+            if (dos::readChar() != 27 || !dos::keyWaiting()) std::_Exit(31);  // the end is Esc
+            std::_Exit(::testing::Test::HasFailure() ? 32 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // The probe on pipes, as a script would drive a program.
