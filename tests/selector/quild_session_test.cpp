@@ -249,6 +249,7 @@ TEST_F(QuildSession, DosAccessRunsTheInterpreterUntilExit) {
     EXPECT_EQ(session->capture().find("Could not start"), std::string::npos);
     press(*session, "Escape");
     EXPECT_EQ(session->waitExit(), 0);
+    EXPECT_EQ(readFile(dir / "stty.after"), readFile(dir / "stty.before"));
 }
 
 TEST_F(QuildSession, ClockUnderAGivenTime) {
