@@ -448,6 +448,65 @@ TEST(Presenter, TypicalScreenAndClockCostLittle) {
     }
 }
 
+// Many small random changes, as programs make them: after each update the terminal
+// shows the screen with the pointer on it, and the cursor where the program has it.
+TEST(Presenter, RandomChangesKeepTheTerminalInStep) {
+    struct Size {
+        int columns, rows;
+    };
+    for (const char* term : termTypes)
+        for (Size size : {Size{80, 25}, Size{81, 26}}) {
+            SCOPED_TRACE(std::string(term) + " " + std::to_string(size.columns));
+            Rig rig(term);
+            rig.frame.terminalColumns = size.columns;
+            rig.frame.terminalRows = size.rows;
+            FakeTerminal terminal(size.columns, size.rows, hasBce(rig));
+            unsigned seed = 12345;
+            auto next = [&seed](unsigned range) {
+                seed = seed * 1103515245u + 12345u;
+                return (seed >> 16) % range;
+            };
+            for (int step = 0; step < 300; ++step) {
+                int changes = 1 + static_cast<int>(next(6));
+                for (int k = 0; k < changes; ++k) {
+                    int row = static_cast<int>(next(25));
+                    int column = static_cast<int>(next(80));
+                    int length = 1 + static_cast<int>(next(step % 10 == 0 ? 80 : 6));
+                    int attribute = static_cast<int>(next(4) == 0 ? next(256) : 0x17 + 0x10 * next(2));
+                    for (int c = column; c < column + length && c < 80; ++c) {
+                        unsigned glyph = next(3) == 0 ? ' ' : next(256);
+                        rig.screen[static_cast<std::size_t>(row * 80 + c)] =
+                            static_cast<std::uint16_t>(attribute << 8 | glyph);
+                    }
+                }
+                rig.frame.cursorShown = next(4) != 0;
+                rig.frame.cursorColumn = static_cast<int>(next(80));
+                rig.frame.cursorRow = static_cast<int>(next(25));
+                rig.frame.pointerShown = next(3) != 0;
+                rig.frame.pointerColumn = static_cast<int>(next(80));
+                rig.frame.pointerRow = static_cast<int>(next(25));
+                rig.frame.screenMask = 0x77FF;
+                rig.frame.cursorMask = 0x7700;
+                if (step % 97 == 96) dos::presenterInvalidate(rig.presenter.get());
+                terminal.feed(rig.update());
+
+                std::vector<std::uint16_t> expected = rig.screen;
+                if (rig.frame.pointerShown) {
+                    std::uint16_t& cell = expected[static_cast<std::size_t>(rig.frame.pointerRow * 80 + rig.frame.pointerColumn)];
+                    cell = static_cast<std::uint16_t>((cell & 0x77FF) ^ 0x7700);
+                }
+                ASSERT_TRUE(showsScreen(terminal, expected)) << "after step " << step;
+                ASSERT_EQ(terminal.cursorVisible(), rig.frame.cursorShown) << "after step " << step;
+                if (rig.frame.cursorShown) {
+                    ASSERT_EQ(terminal.cursorColumn(), rig.frame.cursorColumn) << "after step " << step;
+                    ASSERT_EQ(terminal.cursorRow(), rig.frame.cursorRow) << "after step " << step;
+                }
+            }
+            EXPECT_EQ(terminal.unknown(), "");
+            EXPECT_EQ(terminal.scrolls(), 0);
+        }
+}
+
 TEST(Presenter, InvalidateRedrawsEverything) {
     Rig rig("xterm-256color");
     drawTypicalScreen(rig);
