@@ -383,7 +383,13 @@ void terminalInstallSignals(bool ctrlCIsBreak) {
             wakePipe[0] = wakePipe[1] = -1;
         }
     }
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) installHandler(sig, onEndingSignal, 0);
+    // A signal that the program was started with ignored (nohup, a background job of
+    // a shell without job control) stays ignored.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+        struct sigaction found;
+        if (sigaction(sig, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) continue;
+        installHandler(sig, onEndingSignal, 0);
+    }
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         installHandler(sig, onCrash, SA_RESETHAND | SA_NODEFER);
     installHandler(SIGTSTP, onStop, SA_RESTART);

@@ -30,8 +30,8 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 // before it starts and its process id is kept, for signals from outside.
 class ProbeWindow {
 public:
-    explicit ProbeWindow(const std::string& args, const Env& env = {})
-        : session_("stty -a > " + dir_ / "before" + "; sh -c \"echo \\$\\$ > " + dir_ / "pid" +
+    explicit ProbeWindow(const std::string& args, const Env& env = {}, const std::string& prefix = "")
+        : session_("stty -a > " + dir_ / "before" + "; sh -c \"" + prefix + "echo \\$\\$ > " + dir_ / "pid" +
                        "; exec " + testing_support::programPath("dos_probe") + " " + args + "\"",
                    dir_.path(), env) {}
 
@@ -255,19 +255,23 @@ TEST_F(TerminalInTmux, ConsoleScreenOperationsReachATerminal) {
 }
 
 TEST_F(TerminalInTmux, AProgramWhoseTerminalGoesAwayEnds) {
-    pid_t pid = -1;
-    {
-        ProbeWindow window("full");
-        ASSERT_TRUE(window.ready());
-        pid = window.pid();
-        ASSERT_GT(pid, 0);
-    }  // the tmux server goes, and the terminal with it
-    bool gone = false;
-    for (int i = 0; i < 100 && !gone; ++i) {
-        gone = ::kill(pid, 0) != 0;
-        if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // With SIGHUP ignored (nohup) the end shows as a failing read instead.
+    for (const char* prefix : {"", "trap '' HUP; "}) {
+        pid_t pid = -1;
+        {
+            ProbeWindow window("full", {}, prefix);
+            ASSERT_TRUE(window.ready()) << prefix;
+            pid = window.pid();
+            ASSERT_GT(pid, 0);
+        }  // the tmux server goes, and the terminal with it
+        bool gone = false;
+        for (int i = 0; i < 250 && !gone; ++i) {
+            gone = ::kill(pid, 0) != 0;
+            if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(gone) << "the probe is still running: " << prefix;
+        if (!gone) ::kill(pid, SIGKILL);
     }
-    EXPECT_TRUE(gone) << "the probe is still running";
 }
 
 // The registry of terminal users, in a child process: hooks registered there cannot
