@@ -11,7 +11,8 @@ namespace dos {
 // ---- the byte sink ---------------------------------------------------------------
 
 void sinkFlush(ByteSink* sink) {
-    if (sink->length > 0 && sink->deliver != nullptr) sink->deliver(sink->context, sink->buffer, sink->length);
+    if (sink->length > 0 && sink->deliver != nullptr)
+        sink->deliver(sink->context, sink->buffer, sink->length);
     sink->length = 0;
 }
 
@@ -194,8 +195,11 @@ void moveCursor(Presenter* p, ByteSink* sink, const std::uint16_t* cells, int co
                 bool alike = true;
                 for (int c = p->cursorColumn; c < column && alike; ++c) {
                     int i = row * screenColumns + c;
-                    if (p->shown[i] != looks(cells[i]) || !penDrawsAlike(*p, cells[i])) alike = false;
-                    else n += static_cast<std::size_t>(glyphBytes(static_cast<unsigned char>(cells[i] & 0xFF), bytes + n));
+                    if (p->shown[i] != looks(cells[i]) || !penDrawsAlike(*p, cells[i]))
+                        alike = false;
+                    else
+                        n += static_cast<std::size_t>(
+                            glyphBytes(static_cast<unsigned char>(cells[i] & 0xFF), bytes + n));
                 }
                 if (alike) {
                     bytes[n] = '\0';
@@ -372,8 +376,9 @@ void presenterUpdate(Presenter* p, const PresenterFrame& frame, ByteSink* sink) 
 
     if (frame.bell) sinkPutText(sink, p->caps.bel);
 
-    bool cursorOnScreen = frame.cursorShown && frame.cursorColumn >= 0 && frame.cursorColumn < screenColumns &&
-                          frame.cursorRow >= 0 && frame.cursorRow < screenRows;
+    bool cursorOnScreen = frame.cursorShown && frame.cursorColumn >= 0 &&
+                          frame.cursorColumn < screenColumns && frame.cursorRow >= 0 &&
+                          frame.cursorRow < screenRows;
     if (cursorOnScreen) {
         moveCursor(p, sink, cells, frame.cursorColumn, frame.cursorRow);
         if (p->cursorVisible != 1) {

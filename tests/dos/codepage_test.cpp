@@ -89,7 +89,8 @@ TEST(CodePage, Utf8Encoding) {
     for (const Utf8Case& c : cases) {
         char out[4] = {};
         int n = dos::encodeUtf8(c.codePoint, out);
-        EXPECT_EQ(std::string(out, static_cast<std::size_t>(n)), c.bytes) << std::hex << static_cast<unsigned>(c.codePoint);
+        EXPECT_EQ(std::string(out, static_cast<std::size_t>(n)), c.bytes)
+            << std::hex << static_cast<unsigned>(c.codePoint);
     }
 }
 

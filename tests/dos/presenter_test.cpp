@@ -32,7 +32,10 @@ struct TermCell {
 class FakeTerminal {
 public:
     FakeTerminal(int columns, int rows, bool backColourErase, bool holdAtMargin = true)
-        : columns_(columns), rows_(rows), bce_(backColourErase), hold_(holdAtMargin),
+        : columns_(columns),
+          rows_(rows),
+          bce_(backColourErase),
+          hold_(holdAtMargin),
           grid_(static_cast<std::size_t>(columns * rows)) {}
 
     void feed(const std::string& bytes) {
@@ -78,12 +81,19 @@ private:
 
     void control(unsigned char b) {
         switch (b) {
-        case '\r': column_ = 0; pending_ = false; break;
-        case '\n': lineFeed(); break;
-        case '\b': if (column_ > 0) --column_; pending_ = false; break;
-        case '\a': ++bells_; break;
-        case 0x0E: case 0x0F: break;  // character set shifts
-        default: unknown_ += "ctl" + std::to_string(b) + " ";
+            case '\r':
+                column_ = 0;
+                pending_ = false;
+                break;
+            case '\n': lineFeed(); break;
+            case '\b':
+                if (column_ > 0) --column_;
+                pending_ = false;
+                break;
+            case '\a': ++bells_; break;
+            case 0x0E:
+            case 0x0F: break;  // character set shifts
+            default: unknown_ += "ctl" + std::to_string(b) + " ";
         }
     }
 
@@ -102,9 +112,16 @@ private:
         unsigned char b = static_cast<unsigned char>(bytes[i]);
         char32_t cp = b;
         std::size_t n = 1;
-        if (b >= 0xF0) { cp = b & 0x07; n = 4; }
-        else if (b >= 0xE0) { cp = b & 0x0F; n = 3; }
-        else if (b >= 0xC0) { cp = b & 0x1F; n = 2; }
+        if (b >= 0xF0) {
+            cp = b & 0x07;
+            n = 4;
+        } else if (b >= 0xE0) {
+            cp = b & 0x0F;
+            n = 3;
+        } else if (b >= 0xC0) {
+            cp = b & 0x1F;
+            n = 2;
+        }
         for (std::size_t k = 1; k < n && i + k < bytes.size(); ++k)
             cp = (cp << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
         if (pending_) {
@@ -170,45 +187,81 @@ private:
 
     void csi(char final, bool privateMode, const std::vector<int>& p) {
         if (privateMode) {
-            if (arg(p, 0, 0) == 25 && final == 'l') cursorVisible_ = false;
-            else if (arg(p, 0, 0) == 25 && final == 'h') cursorVisible_ = true;
-            else if (!(arg(p, 0, 0) == 12 || final == 'c')) unknown_ += "csi?" + std::string(1, final) + " ";
+            if (arg(p, 0, 0) == 25 && final == 'l')
+                cursorVisible_ = false;
+            else if (arg(p, 0, 0) == 25 && final == 'h')
+                cursorVisible_ = true;
+            else if (!(arg(p, 0, 0) == 12 || final == 'c'))
+                unknown_ += "csi?" + std::string(1, final) + " ";
             return;
         }
         switch (final) {
-        case 'H': row_ = arg(p, 0, 1) - 1; column_ = arg(p, 1, 1) - 1; clamp(); break;
-        case 'G': column_ = arg(p, 0, 1) - 1; clamp(); break;
-        case 'd': row_ = arg(p, 0, 1) - 1; clamp(); break;
-        case 'A': row_ -= arg(p, 0, 1); clamp(); break;
-        case 'B': row_ += arg(p, 0, 1); clamp(); break;
-        case 'C': column_ += arg(p, 0, 1); clamp(); break;
-        case 'D': column_ -= arg(p, 0, 1); clamp(); break;
-        case 'J':
-            for (int i = row_ * columns_ + column_; i < columns_ * rows_; ++i) grid_[static_cast<std::size_t>(i)] = blank();
-            break;
-        case 'K':
-            for (int c = column_; c < columns_; ++c) grid_[static_cast<std::size_t>(row_ * columns_ + c)] = blank();
-            break;
-        case 'h': case 'l': break;  // modes of no interest here
-        case 'm': sgr(p); break;
-        default: unknown_ += "csi" + std::string(1, final) + " ";
+            case 'H':
+                row_ = arg(p, 0, 1) - 1;
+                column_ = arg(p, 1, 1) - 1;
+                clamp();
+                break;
+            case 'G':
+                column_ = arg(p, 0, 1) - 1;
+                clamp();
+                break;
+            case 'd':
+                row_ = arg(p, 0, 1) - 1;
+                clamp();
+                break;
+            case 'A':
+                row_ -= arg(p, 0, 1);
+                clamp();
+                break;
+            case 'B':
+                row_ += arg(p, 0, 1);
+                clamp();
+                break;
+            case 'C':
+                column_ += arg(p, 0, 1);
+                clamp();
+                break;
+            case 'D':
+                column_ -= arg(p, 0, 1);
+                clamp();
+                break;
+            case 'J':
+                for (int i = row_ * columns_ + column_; i < columns_ * rows_; ++i)
+                    grid_[static_cast<std::size_t>(i)] = blank();
+                break;
+            case 'K':
+                for (int c = column_; c < columns_; ++c)
+                    grid_[static_cast<std::size_t>(row_ * columns_ + c)] = blank();
+                break;
+            case 'h':
+            case 'l': break;  // modes of no interest here
+            case 'm': sgr(p); break;
+            default: unknown_ += "csi" + std::string(1, final) + " ";
         }
     }
 
     void sgr(const std::vector<int>& p) {
         for (std::size_t k = 0; k < p.size(); ++k) {
             int v = p[k] < 0 ? 0 : p[k];
-            if (v == 0) pen_ = TermCell{};
-            else if (v == 1) pen_.bold = true;
-            else if (v == 5) pen_.blink = true;
-            else if (v >= 30 && v <= 37) pen_.fg = v - 30;
-            else if (v >= 40 && v <= 47) pen_.bg = v - 40;
-            else if (v >= 90 && v <= 97) pen_.fg = v - 90 + 8;
-            else if (v >= 100 && v <= 107) pen_.bg = v - 100 + 8;
+            if (v == 0)
+                pen_ = TermCell{};
+            else if (v == 1)
+                pen_.bold = true;
+            else if (v == 5)
+                pen_.blink = true;
+            else if (v >= 30 && v <= 37)
+                pen_.fg = v - 30;
+            else if (v >= 40 && v <= 47)
+                pen_.bg = v - 40;
+            else if (v >= 90 && v <= 97)
+                pen_.fg = v - 90 + 8;
+            else if (v >= 100 && v <= 107)
+                pen_.bg = v - 100 + 8;
             else if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
                 (v == 38 ? pen_.fg : pen_.bg) = p[k + 2];
                 k += 2;
-            } else unknown_ += "sgr" + std::to_string(v) + " ";
+            } else
+                unknown_ += "sgr" + std::to_string(v) + " ";
         }
     }
 
@@ -285,7 +338,8 @@ struct Rig {
                 static_cast<std::uint16_t>(attribute << 8 | static_cast<unsigned char>(*text));
     }
     void fill(int attribute, char c) {
-        for (auto& cell : screen) cell = static_cast<std::uint16_t>(attribute << 8 | static_cast<unsigned char>(c));
+        for (auto& cell : screen)
+            cell = static_cast<std::uint16_t>(attribute << 8 | static_cast<unsigned char>(c));
     }
 
     dos::TerminalCaps caps{};
@@ -302,16 +356,22 @@ struct Rig {
 void drawTypicalScreen(Rig& rig) {
     rig.fill(0x17, ' ');
     rig.put(0, 0, 0x70, "  QUILD                                                              12:34 pm  ");
-    rig.put(15, 5, 0x1F, "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
-    const char* items[] = {"F1  Help", "F2  Phone book", "F3  Calendar", "F4  Agenda", "F5  Setup",
-                           "F6  DOS access", "F7  (none)", "F8  (none)", "F9  (none)", "F10 Quit"};
+    rig.put(
+        15, 5, 0x1F,
+        "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+        "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB");
+    const char* items[] = {"F1  Help",       "F2  Phone book", "F3  Calendar", "F4  Agenda", "F5  Setup",
+                           "F6  DOS access", "F7  (none)",     "F8  (none)",   "F9  (none)", "F10 Quit"};
     for (int i = 0; i < 10; ++i) {
         rig.put(15, 6 + i, 0x1F, "\xBA");
         rig.put(16, 6 + i, i == 1 ? 0x4E : 0x1E, "                                               ");
         rig.put(18, 6 + i, i == 1 ? 0x4E : 0x1E, items[i]);
         rig.put(63, 6 + i, 0x1F, "\xBA");
     }
-    rig.put(15, 16, 0x1F, "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
+    rig.put(
+        15, 16, 0x1F,
+        "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+        "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC");
     rig.put(0, 24, 0x30, " Sun 20 Dec 2026                     Free memory 640000 bytes                   ");
 }
 
@@ -492,7 +552,8 @@ TEST(Presenter, RandomChangesKeepTheTerminalInStep) {
 
                 std::vector<std::uint16_t> expected = rig.screen;
                 if (rig.frame.pointerShown) {
-                    std::uint16_t& cell = expected[static_cast<std::size_t>(rig.frame.pointerRow * 80 + rig.frame.pointerColumn)];
+                    std::uint16_t& cell = expected[static_cast<std::size_t>(rig.frame.pointerRow * 80 +
+                                                                            rig.frame.pointerColumn)];
                     cell = static_cast<std::uint16_t>((cell & 0x77FF) ^ 0x7700);
                 }
                 ASSERT_TRUE(showsScreen(terminal, expected)) << "after step " << step;
@@ -660,7 +721,8 @@ TEST(Presenter, LastCellLeftAloneWhereWritingItWouldScroll) {
     drawTypicalScreen(rig);
     terminal.feed(rig.update());
     EXPECT_EQ(terminal.scrolls(), 0);
-    EXPECT_EQ(terminal.rowText(0), "  QUILD                                                              12:34 pm");
+    EXPECT_EQ(terminal.rowText(0),
+              "  QUILD                                                              12:34 pm");
 }
 
 TEST(Presenter, UnknownTerminalTypeGetsPlainAnsi) {

@@ -112,7 +112,7 @@ TEST_F(Screen, GotoXYIsRelativeToTheWindowAndIgnoresPlacesOutside) {
 
 TEST_F(Screen, WindowsThatAreNotOnTheScreenAreRefused) {
     dos::setWindow(5, 5, 10, 10);
-    const int bad[][4] = {{0, 1, 80, 25},  {1, 0, 80, 25}, {1, 1, 81, 25}, {1, 1, 80, 26},
+    const int bad[][4] = {{0, 1, 80, 25}, {1, 0, 80, 25}, {1, 1, 81, 25},  {1, 1, 80, 26},
                           {10, 1, 9, 25}, {1, 10, 80, 9}, {-1, -1, -1, -1}};
     for (const auto& r : bad) {
         dos::setWindow(r[0], r[1], r[2], r[3]);
@@ -156,9 +156,9 @@ TEST_F(Screen, AttributeBits) {
         int expected;
     };
     const Case cases[] = {
-        {0x00, Case::attr, 0x1E, 0x1E},        {0x00, Case::attr, 0x1FE, 0xFE},
-        {0x17, Case::colour, 0x0C, 0x1C},      {0x17, Case::colour, 0x8C, 0x9C},
-        {0x9C, Case::colour, 0x0E, 0x1E},      {0x17, Case::colour, 0x7F, 0x1F},
+        {0x00, Case::attr, 0x1E, 0x1E},       {0x00, Case::attr, 0x1FE, 0xFE},
+        {0x17, Case::colour, 0x0C, 0x1C},     {0x17, Case::colour, 0x8C, 0x9C},
+        {0x9C, Case::colour, 0x0E, 0x1E},     {0x17, Case::colour, 0x7F, 0x1F},
         {0x17, Case::background, 0x04, 0x47}, {0x97, Case::background, 0x0D, 0xD7},
         {0x4E, Case::background, 0xF8, 0x0E},
     };
@@ -245,12 +245,14 @@ TEST_F(Screen, SavedRectangleComesBackCellForCell) {
     ASSERT_EQ(dos::restoreRect(8, 3, 16, 7, wider.data()), 1);
     for (int row = 1; row <= 25; ++row)
         for (int column = 1; column <= 80; ++column)
-            ASSERT_EQ(dos::screenCell(column, row), before[static_cast<std::size_t>((row - 1) * 80 + column - 1)])
+            ASSERT_EQ(dos::screenCell(column, row),
+                      before[static_cast<std::size_t>((row - 1) * 80 + column - 1)])
                 << column << "," << row;
 }
 
 TEST_F(Screen, RectanglesOffTheScreenAreRefusedWithoutTouchingAnything) {
-    const int bad[][4] = {{0, 1, 5, 5}, {1, 1, 81, 5}, {1, 20, 5, 26}, {5, 5, 4, 5}, {5, 5, 5, 4}, {-3, -3, 2, 2}};
+    const int bad[][4] = {{0, 1, 5, 5}, {1, 1, 81, 5}, {1, 20, 5, 26},
+                          {5, 5, 4, 5}, {5, 5, 5, 4},  {-3, -3, 2, 2}};
     unsigned char guard[64];
     for (const auto& r : bad) {
         for (unsigned char& b : guard) b = 0xAA;
