@@ -43,8 +43,8 @@ constexpr char32_t glyphs[256] = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',
 };
 
-// Characters that have no byte of their own but that the PC's glyph stands for well,
-// so that text typed or pasted from elsewhere still arrives.
+// Characters that have no byte of their own but that the PC's glyph has always stood
+// for as well, so that text typed or pasted from elsewhere still arrives.
 struct Alias {
     char32_t codePoint;
     unsigned char byte;
@@ -53,10 +53,6 @@ constexpr Alias aliases[] = {
     {U'\u03B2', 0xE1},  // beta, drawn as the sharp s
     {U'\u03BC', 0xE6},  // Greek mu, drawn as the micro sign
     {U'\u2126', 0xEA},  // the ohm sign
-    {U'\u2211', 0xE4},  // n-ary summation
-    {U'\u2205', 0xED},  // empty set, drawn as phi
-    {U'\u00F8', 0xED},  // o with stroke
-    {U'\u2208', 0xEE},  // element of, drawn as epsilon
 };
 
 struct Reverse {
