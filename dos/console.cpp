@@ -30,6 +30,7 @@ struct Cursor {
 };
 
 Cursor cursor;
+int lineFeedReturns = -1;  // the terminal adds CR to LF: 1, no: 0, not asked yet: -1
 
 void newLine() {
     if (cursor.row < consoleRows) ++cursor.row;  // at the bottom the screen scrolls
@@ -42,6 +43,11 @@ void track(unsigned char c) {
         cursor.pendingWrap = false;
         return;
     case '\n':
+        if (lineFeedReturns < 0) lineFeedReturns = terminalOutputAddsReturn() ? 1 : 0;
+        if (lineFeedReturns) {
+            cursor.column = 1;
+            cursor.pendingWrap = false;
+        }
         newLine();
         return;
     case '\b':

@@ -316,6 +316,12 @@ void terminalWrite(const char* bytes, std::size_t count) {
     }
 }
 
+bool terminalOutputAddsReturn() {
+    termios modes;
+    if (!outputIsTerminal() || tcgetattr(STDOUT_FILENO, &modes) != 0) return false;
+    return (modes.c_oflag & OPOST) && (modes.c_oflag & ONLCR);
+}
+
 void terminalSize(int* columns, int* rows) {
     *columns = 80;
     *rows = 25;

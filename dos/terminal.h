@@ -74,6 +74,10 @@ bool terminfoParam(const char* name, int first, int second, char* out, std::size
 // ends it at once instead of through exit() again.
 void terminalMarkExiting();
 
+// True when standard output is a terminal that turns LF into CR LF itself (ONLCR),
+// so a line feed there also goes back to the first column.
+bool terminalOutputAddsReturn();
+
 // A terminfo number ("colors"), or -1 when unknown.
 int terminfoNumber(const char* name);
 
