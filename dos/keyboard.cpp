@@ -221,9 +221,9 @@ void handleWake() {
     presentScreen();
 }
 
-// Moves input into the queue, waiting at most waitMs (-1: no limit) for bytes. Returns
-// when the queue holds a key, a mouse report went out, the input has ended, the wait ran out, or a signal woke
-// it (woke is then set).
+// Moves input into the queue, waiting at most waitMs (-1: no limit) for bytes.
+// Returns when the queue holds a key, a mouse report went out, the input has ended,
+// the wait ran out, or a signal woke it (woke is then set).
 void pump(int waitMs, bool* woke = nullptr) {
     ensureDecoder();
     long long start = nowMs();
