@@ -869,6 +869,34 @@ TEST(ScreenOnTerminal, FarewellStaysWithTheCursorOnTheNextLine) {
     EXPECT_EQ(bytes.find("\033[?1049h"), std::string::npos) << "no alternate screen";
 }
 
+TEST(ScreenOnTerminal, ChildGetsTheTerminalAtTheCursorAndTheScreenComesBackWhole) {
+    std::string bytes = bytesSentBy(80, 25, "xterm-256color", [] {
+        dos::screenStart();
+        dos::setTextAttr(0x1E);
+        dos::writeText("\r\n\n    Loading ...");
+        dos::terminalHandOver();  // shows what was written, then lets go
+        static const char child[] = "child output\r\n";
+        dos::terminalWrite(child, sizeof child - 1);
+        dos::terminalTakeBack();
+        dos::presentScreen();
+        _exit(0);  // the layer's own exit path is not under test here
+    });
+    std::size_t childAt = bytes.find("child output");
+    ASSERT_NE(childAt, std::string::npos);
+    FakeTerminal terminal(80, 25, true);
+    terminal.feed(bytes.substr(0, childAt));
+    EXPECT_EQ(terminal.rowText(2), "    Loading ...");
+    EXPECT_EQ(terminal.cursorRow(), 2);
+    EXPECT_EQ(terminal.cursorColumn(), 15);
+    EXPECT_TRUE(terminal.cursorVisible());
+    terminal.feed("$");
+    EXPECT_EQ(terminal.at(15, 2).fg, -1) << "the child starts in the terminal's own colours";
+
+    terminal.feed(bytes.substr(childAt));
+    EXPECT_EQ(terminal.rowText(2), "    Loading ...") << "the child's text is gone after the redraw";
+    EXPECT_EQ(terminal.at(4, 2).fg, 11);
+}
+
 TEST(ScreenOnTerminal, CursorAtColumnOneStaysThere) {
     std::string bytes = bytesSentBy(80, 25, "screen", [] {
         dos::screenStart();
