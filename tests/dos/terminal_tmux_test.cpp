@@ -98,9 +98,11 @@ protected:
 TEST_F(TerminalInTmux, KeysAsTheTerminalSendsThemWhateverTheTermSetting) {
     const std::vector<std::string> keys = {"F1",   "F5",   "F10",  "Home", "End",   "PgUp", "PgDn",
                                            "IC",   "DC",   "Up",   "Down", "Left",  "Right", "BSpace",
-                                           "Enter", "C-j", "C-h",  "Tab"};
+                                           "Enter", "C-j", "C-h",  "Tab",   "M-x",  "S-Up",
+                                           "C-Left", "C-F5", "S-F1", "F11",  "F12",   "BTab"};
     const std::string expected =
-        "0 59 0 63 0 68 0 71 0 79 0 73 0 81 0 82 0 83 0 72 0 80 0 75 0 77 8 13 13 8 9 130 113";
+        "0 59 0 63 0 68 0 71 0 79 0 73 0 81 0 82 0 83 0 72 0 80 0 75 0 77 8 13 13 8 9 "
+        "0 45 0 72 0 75 0 63 0 59 0 133 0 134 0 15 130 113";
     const std::pair<const char*, Env> terms[] = {
         {"tmux's own TERM", {}},
         {"xterm", {{"TERM", "xterm"}}},
