@@ -119,6 +119,7 @@ void resetAndReraise(int sig) {
 
 void onEndingSignal(int sig) {
     inSignal = 1;
+    int savedErrno = errno;
     if (handedOver && (sig == SIGINT || sig == SIGQUIT)) {
         // The child in the foreground takes Ctrl-C and Ctrl-\ itself; a program that
         // treats Ctrl-C as a break notices it once the child is done.
@@ -126,6 +127,7 @@ void onEndingSignal(int sig) {
             raiseBreak();
             wake();
         }
+        errno = savedErrno;
         inSignal = 0;
         return;
     }
@@ -133,6 +135,7 @@ void onEndingSignal(int sig) {
     if (sig == SIGINT && breakOnInterrupt && !inputTerminal) {
         raiseBreak();
         wake();
+        errno = savedErrno;
         inSignal = 0;
         return;
     }
