@@ -356,4 +356,29 @@ TEST(TerminalHooksDeathTest, OutputThatHasGoneAwayEndsTheProgram) {
         ::testing::ExitedWithCode(1), "");
 }
 
+// terminfo is read once a process: each case starts the test program afresh.
+TEST(TerminfoDeathTest, KnownTypesComeFromTerminfoAndNoTypeGetsAnXtermLikeSet) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            unsetenv("TERM");
+            char cup[32] = "";
+            bool ok = dos::terminfoParam("cup", 2, 3, cup, sizeof cup) &&
+                      std::string(cup) == "\033[3;4H" &&
+                      std::string(dos::terminfoString("smcup")) == "\033[?1049h" &&
+                      dos::terminfoString("no-such-capability") == nullptr &&
+                      dos::terminfoNumber("colors") == 8 && !dos::terminfoParam("cup", 1, 1, cup, 4);
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            setenv("TERM", "linux", 1);
+            bool ok = std::string(dos::terminfoString("kf1")) == "\033[[A" &&
+                      dos::terminfoString("smcup") == nullptr;
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
