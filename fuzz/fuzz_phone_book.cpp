@@ -27,7 +27,15 @@ std::vector<std::string> found;
 
 void showMatch(const EntryRecord& entry, int index) { listMatch(entry, index); }
 
-void keepMatch(const EntryRecord& entry, int) { found.emplace_back(entry.text, sizeof entry.text); }
+// The part of a record that the layout in force writes; the slots keep whatever an
+// earlier input's layout left beyond it.
+std::size_t layoutBytes() {
+    const FieldLayout& fields = layoutInForce.fields;
+    int last = fields.fieldCount - 1;
+    return last < 0 ? 0 : static_cast<std::size_t>(fields.offset[last] + fields.length[last] + 1);
+}
+
+void keepMatch(const EntryRecord& entry, int) { found.emplace_back(entry.text, layoutBytes()); }
 
 const std::string& scratchPath() {
     static const std::string path = [] {
@@ -77,14 +85,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream out(scratchPath(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
+    // Entry by entry with readEntry, as the file's line reading gives them...
+    std::vector<std::string> lineByLine;
     dos::DosFile* file = dos::openFile(scratchPath().c_str(), "rb");
     if (!file) return 0;
     dos::setWindow(1, 2, 80, 25);
-    if (readDescriptor(file) < 0) {
-        dos::closeFile(file);
+    bool readable = readDescriptor(file) >= 0;
+    if (readable) {
+        EntryRecord* slot = table.slots[0];
+        while (lineByLine.size() < matchTableSlots && !dos::fileAtEnd(file) && readEntry(file, slot)) {
+            if (entryMatches(*slot, search)) lineByLine.emplace_back(slot->text, layoutBytes());
+        }
+    }
+    dos::closeFile(file);
+
+    // ...and the scan, which reads the file in blocks: the same matches.
+    if (readable) {
+        file = dos::openFile(scratchPath().c_str(), "rb");
+        if (!file || readDescriptor(file) < 0) std::abort();
+        found.clear();
+        int result = scanEntries(file, &table, search, keepMatch);
+        if (result == SCAN_TOO_MANY) dos::closeFile(file);
+        if (found != lineByLine) std::abort();
+        if ((result == SCAN_TOO_MANY) != (found.size() == matchTableSlots)) std::abort();
+        for (std::size_t k = 0; k < found.size() && k < 3; ++k) {
+            showMatch(*table.slots[k], static_cast<int>(k));
+        }
+    } else {
         useDefaultLayout();
-    } else if (scanEntries(file, &table, search, showMatch) == SCAN_TOO_MANY) {
-        dos::closeFile(file);
     }
 
     // The layout now in force, on all the bytes.
