@@ -1,5 +1,6 @@
 // Child programs: started directly with execve (never through a host shell), in the
-// current DOS directory, with the terminal handed over for as long as they run.
+// current DOS directory, with the DOS environment table as their environment and the
+// terminal handed over for as long as they run.
 #include "dos/process.h"
 
 #include <fcntl.h>
@@ -9,15 +10,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "dos/drive_table.h"
 #include "dos/drives.h"
+#include "dos/environment.h"
 #include "dos/terminal.h"
-
-extern char** environ;
 
 namespace dos {
 
@@ -29,7 +28,7 @@ bool isRunnable(const std::string& host) {
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void becomeChild(const char* workingDir, char* const argv[], int reportFd) {
+[[noreturn]] void becomeChild(const char* workingDir, char* const argv[], char* const envp[], int reportFd) {
     struct sigaction standard {};
     standard.sa_handler = SIG_DFL;
     sigemptyset(&standard.sa_mask);
@@ -37,7 +36,7 @@ bool isRunnable(const std::string& host) {
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (::chdir(workingDir) == 0) ::execve(argv[0], argv, environ);
+    if (::chdir(workingDir) == 0) ::execve(argv[0], argv, envp);
     int error = errno;
     ssize_t ignored = ::write(reportFd, &error, sizeof error);
     (void)ignored;
@@ -55,6 +54,10 @@ int spawnAndWait(const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    // Built before the fork: the child may only make async-signal-safe calls.
+    std::vector<char*> envp;
+    for (int i = 0; i < environmentCount(); ++i) envp.push_back(const_cast<char*>(environmentEntry(i)));
+    envp.push_back(nullptr);
     const DriveEntry* current = driveEntry(getDrive());
     std::string workingDir = current && current->mapped ? joinHost(current->root, current->curDir) : "/";
 
@@ -75,7 +78,7 @@ int spawnAndWait(const std::vector<std::string>& args) {
     pid_t child = ::fork();
     if (child == 0) {
         ::close(report[0]);
-        becomeChild(workingDir.c_str(), argv.data(), report[1]);
+        becomeChild(workingDir.c_str(), argv.data(), envp.data(), report[1]);
     }
     ::close(report[1]);
     if (child > 0) {
@@ -99,16 +102,36 @@ int spawnAndWait(const std::vector<std::string>& args) {
     return result;
 }
 
+bool isTailBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A DOS command tail ends at its CR; the words in it are what a DOS program's start-up
+// code would make of it.
+void appendTailWords(const char* tail, std::vector<std::string>& args) {
+    if (!tail) return;
+    const char* at = tail;
+    for (;;) {
+        while (isTailBlank(*at)) ++at;
+        if (*at == '\0' || *at == '\r' || *at == '\n') return;
+        const char* start = at;
+        while (*at != '\0' && *at != '\r' && *at != '\n' && !isTailBlank(*at)) ++at;
+        args.emplace_back(start, static_cast<std::size_t>(at - start));
+    }
+}
+
 }  // namespace
 
-int runProgram(const char* dosPath) {
+int runProgram(const char* dosPath) { return runProgramWithTail(dosPath, nullptr); }
+
+int runProgramWithTail(const char* dosPath, const char* commandTail) {
     std::string host;
     if (!hostPath(dosPath, host) || !isRunnable(host)) return -1;
-    return spawnAndWait({host});
+    std::vector<std::string> args{host};
+    appendTailWords(commandTail, args);
+    return spawnAndWait(args);
 }
 
 int runCommandLine(const char* line) {
-    const char* comspec = std::getenv("COMSPEC");
+    const char* comspec = getEnvironmentValue("COMSPEC");
     if (!line || !comspec || !*comspec) return -1;
     std::string host;
     if (!hostPath(comspec, host) || !isRunnable(host)) return -1;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/drives.h"
+#include "dos/environment.h"
 #include "dos/process.h"
 #include "tests/support/sandbox.h"
 
@@ -32,23 +33,23 @@ void writeScript(const std::string& path, const std::string& body, mode_t mode =
     ASSERT_EQ(chmod(path.c_str(), mode), 0);
 }
 
-// Sets an environment variable for one test and puts the old value back.
+// Sets a variable of the DOS environment table for one test and puts the old value back.
 class ScopedEnv {
 public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
+        const char* old = dos::getEnvironmentValue(name);
         hadOld_ = old != nullptr;
         if (old) old_ = old;
         if (value)
-            setenv(name, value, 1);
+            dos::setEnvironmentValue(name, value);
         else
-            unsetenv(name);
+            dos::unsetEnvironmentValue(name);
     }
     ~ScopedEnv() {
         if (hadOld_)
-            setenv(name_.c_str(), old_.c_str(), 1);
+            dos::setEnvironmentValue(name_.c_str(), old_.c_str());
         else
-            unsetenv(name_.c_str());
+            dos::unsetEnvironmentValue(name_.c_str());
     }
 
 private:
@@ -113,6 +114,56 @@ TEST_F(ProcessTest, ChildGetsItsPathAloneTheEnvironmentAndTheDosDirectory) {
     ASSERT_EQ(chdir("/"), 0);  // the host wandered off: the child still starts where DOS says
     EXPECT_EQ(dos::runProgram("..\\PROBE.SH"), 0);
     EXPECT_EQ(readFile(report), c + "/Probe.sh|0|" + c + "/WORK|passed on");
+}
+
+struct TailCase {
+    const char* tail;
+    const char* words;  // "$#" and then each argument, "|" after each
+};
+
+TEST_F(ProcessTest, CommandTailIsSplitOnBlanksAndTabsIntoFurtherArguments) {
+    std::string report = c + "/tail.txt";
+    writeScript(c + "/ECHOARGS.COM", "printf '%s|' \"$#\" \"$@\" > \"$REPORT\"\n");
+    ScopedEnv where("REPORT", report.c_str());
+    const TailCase cases[] = {
+        {nullptr, "0|"},
+        {"", "0|"},
+        {" \t  ", "0|"},
+        {"SMITH C:\\QUILD\\ADDRESS.PBK", "2|SMITH|C:\\QUILD\\ADDRESS.PBK|"},
+        {" \t*\t\t C:\\QUILD\\ADDRESS.PBK  ", "2|*|C:\\QUILD\\ADDRESS.PBK|"},
+        // no quoting and no host shell: every character but a blank stays in its word
+        {"\"two words\" 'x' $(id);>hacked $HOME *", "6|\"two|words\"|'x'|$(id);>hacked|$HOME|*|"},
+        // a DOS tail ends at its CR
+        {"ONE TWO\rTHREE", "2|ONE|TWO|"},
+    };
+    for (const TailCase& test : cases) {
+        SCOPED_TRACE(test.tail ? test.tail : "(null)");
+        std::remove(report.c_str());
+        EXPECT_EQ(dos::runProgramWithTail("C:\\ECHOARGS.COM", test.tail), 0);
+        EXPECT_EQ(readFile(report), test.words);
+    }
+    EXPECT_FALSE(testing_support::fileExists(c + "/hacked"));
+    EXPECT_EQ(dos::runProgramWithTail("C:\\MISSING.COM", "A B"), -1);
+}
+
+TEST_F(ProcessTest, ChildGetsTheDosEnvironmentTableNotTheHostsOwn) {
+    std::string report = c + "/env.txt";
+    writeScript(c + "/ENV.COM", "env > \"$REPORT\"\n");
+    ScopedEnv where("REPORT", report.c_str());
+    ScopedEnv added("QUILD_ADDED", "new = value");
+    ScopedEnv empty("QUILD_EMPTY", "");
+    setenv("QUILD_HOST_ONLY", "host", 1);  // the table was read before: the child never sees it
+    ScopedEnv removedFromTable("QUILD_REMOVED", "x");
+    dos::unsetEnvironmentValue("QUILD_REMOVED");
+
+    EXPECT_EQ(dos::runProgram("C:\\ENV.COM"), 0);
+    std::string seen = "\n" + readFile(report);
+    unsetenv("QUILD_HOST_ONLY");
+    EXPECT_NE(seen.find("\nQUILD_ADDED=new = value\n"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("\nQUILD_EMPTY=\n"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("QUILD_HOST_ONLY"), std::string::npos) << seen;
+    EXPECT_EQ(seen.find("QUILD_REMOVED"), std::string::npos) << seen;
+    EXPECT_EQ(std::getenv("QUILD_ADDED"), nullptr);  // the host's environment is left alone
 }
 
 TEST_F(ProcessTest, ChildStartsWithDefaultSignalsAndNothingBlocked) {

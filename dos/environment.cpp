@@ -1,0 +1,98 @@
+// The table is a list of "NAME=VALUE" strings in the order the host gave them, so a
+// child receives them as it would have from the host, with SET's changes applied.
+#include "dos/environment.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace dos {
+
+namespace {
+
+struct EnvironmentTable {
+    bool loaded = false;
+    std::vector<std::string> entries;
+    std::size_t bytes = 0;     // entries with their NULs, as a DOS environment block counts
+    std::size_t limit = 0;
+};
+
+EnvironmentTable table;
+
+void load() {
+    table.entries.clear();
+    table.bytes = 0;
+    for (char** at = environ; at && *at; ++at) {
+        table.entries.emplace_back(*at);
+        table.bytes += table.entries.back().size() + 1;
+    }
+    table.limit = table.bytes + environmentRoomBytes;
+    table.loaded = true;
+}
+
+EnvironmentTable& loadedTable() {
+    if (!table.loaded) load();
+    return table;
+}
+
+bool usableName(const char* name) { return name && *name && !std::strchr(name, '='); }
+
+// The entry of that name, or -1.
+int find(const char* name) {
+    std::size_t length = std::strlen(name);
+    EnvironmentTable& t = loadedTable();
+    for (std::size_t i = 0; i < t.entries.size(); ++i) {
+        const std::string& entry = t.entries[i];
+        if (entry.size() > length && entry.compare(0, length, name) == 0 && entry[length] == '=')
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+const char* getEnvironmentValue(const char* name) {
+    if (!usableName(name)) return nullptr;
+    int at = find(name);
+    return at < 0 ? nullptr : table.entries[at].c_str() + std::strlen(name) + 1;
+}
+
+int setEnvironmentValue(const char* name, const char* value) {
+    if (!usableName(name) || !value) return -1;
+    EnvironmentTable& t = loadedTable();
+    std::string entry = std::string(name) + "=" + value;
+    int at = find(name);
+    std::size_t oldBytes = at < 0 ? 0 : t.entries[at].size() + 1;
+    std::size_t newBytes = t.bytes - oldBytes + entry.size() + 1;
+    if (newBytes > t.limit && newBytes > t.bytes) return -1;
+    if (at < 0)
+        t.entries.push_back(std::move(entry));
+    else
+        t.entries[at] = std::move(entry);
+    t.bytes = newBytes;
+    return 0;
+}
+
+int unsetEnvironmentValue(const char* name) {
+    if (!usableName(name)) return -1;
+    int at = find(name);
+    if (at >= 0) {
+        table.bytes -= table.entries[at].size() + 1;
+        table.entries.erase(table.entries.begin() + at);
+    }
+    return 0;
+}
+
+int environmentCount() { return static_cast<int>(loadedTable().entries.size()); }
+
+const char* environmentEntry(int index) {
+    EnvironmentTable& t = loadedTable();
+    if (index < 0 || static_cast<std::size_t>(index) >= t.entries.size()) return nullptr;
+    return t.entries[index].c_str();
+}
+
+void reloadEnvironment() { load(); }
+
+}  // namespace dos
