@@ -14,14 +14,14 @@ namespace {
 
 constexpr std::size_t pieceLimit = lineBufferSize - 1;
 constexpr std::size_t notFound = static_cast<std::size_t>(-1);
-// A run of this many bytes without LF holds a whole aligned 32-byte chunk; below it,
-// no line of a block that passes the chunk test reaches the 79-byte piece limit.
+// Any run of 63 bytes or more without an LF holds a whole aligned chunk of 32; so in
+// a block where every chunk has an LF, each line is shorter than a 79-byte piece.
 constexpr std::size_t chunkBytes = 32;
 
 char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-// The text a piece leaves in its field: up to a NUL (where the line buffer's string
-// ends), less the line end, cut to the field's length and the matcher's 79.
+// The text a piece leaves for its field: up to a NUL (where the line buffer's string
+// ends), less the line end. The field's length may cut it further.
 std::size_t pieceTextLength(const char* piece, std::size_t length) {
     const void* nul = std::memchr(piece, '\0', length);
     if (nul) length = static_cast<std::size_t>(static_cast<const char*>(nul) - piece);
@@ -366,6 +366,10 @@ void storeField(EntryRecord* entry, int field, const char* piece, std::size_t le
 
 int scanBlock(ScanTarget* target, const char* data, std::size_t size, bool ended,
               std::size_t* used, bool allowFast) {
+    if (layoutInForce.fields.fieldCount < 1) {  // entries of no lines: nothing to find
+        *used = size;
+        return BLOCK_DONE;
+    }
     NameFields names{};
     bool fast = allowFast && target->searchText[0] != '\0' && nameFields(&names);
     if (fast) {
