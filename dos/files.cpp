@@ -254,6 +254,13 @@ int closeFile(DosFile* file) {
     return ok ? 0 : -1;
 }
 
+void abandonFile(DosFile* file) {
+    if (!file) return;
+    ::close(file->fd);
+    if (file->replacing) ::unlink(file->tempPath.c_str());
+    delete file;
+}
+
 char* readLine(DosFile* file, char* buf, int size) {
     if (!file || !buf || size <= 0 || file->forWriting) return nullptr;
     std::size_t want = static_cast<std::size_t>(size) - 1;

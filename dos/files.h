@@ -27,6 +27,11 @@ DosFile* openFileReplacing(const char* dosPath);
 // leaves the old one in place).
 int closeFile(DosFile* file);
 
+// Closes the file and throws away what was written through it: a replacing file leaves
+// the old file (or none) in place; any other file is closed with what is still
+// buffered dropped. For a copy that failed or was interrupted.
+void abandonFile(DosFile* file);
+
 // fgets: reads at most size - 1 bytes, up to and including the next LF, and ends
 // them with NUL. Returns buf, or null at the end of the file (nothing read).
 char* readLine(DosFile* file, char* buf, int size);
@@ -76,6 +81,11 @@ bool dosNameMatches(const char* pattern, const char* name);
 // Fails (-1) when the target exists, as on DOS; 0 on success.
 int renameFile(const char* fromDosPath, const char* toDosPath);
 int deleteFile(const char* dosPath);
+
+// Removes an empty directory; -1 when the path names no directory, the directory is
+// not empty, or it is a drive's root or the current directory of a drive (DOS
+// refuses those too).
+int removeDir(const char* dosPath);
 
 // Free space as DOS reports it; the product of the three figures never exceeds
 // 2 GiB - 32 KiB, so it never wraps in 32 bits.

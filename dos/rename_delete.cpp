@@ -1,5 +1,6 @@
 // Renaming and deleting by DOS name. A rename never replaces its target: DOS refuses,
-// and callers (the setup record's backup) count on the older file staying.
+// and callers (the setup record's backup) count on the older file staying. A directory
+// that a drive stands in is never removed, or that drive would be left nowhere.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 
 #include <string>
 
+#include "dos/drive_table.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 
@@ -36,6 +38,21 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
     return true;
 }
 
+bool sameEntry(const struct stat& a, const std::string& host) {
+    struct stat st;
+    return ::stat(host.c_str(), &st) == 0 && st.st_dev == a.st_dev && st.st_ino == a.st_ino;
+}
+
+// A drive's root or the current directory of a drive, however the path spelled it.
+bool driveStandsIn(const struct stat& dir) {
+    for (int drive = 0; drive < driveCount; ++drive) {
+        const DriveEntry* entry = driveEntry(drive);
+        if (!entry || !entry->mapped) continue;
+        if (sameEntry(dir, entry->root) || sameEntry(dir, joinHost(entry->root, entry->curDir))) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int renameFile(const char* fromDosPath, const char* toDosPath) {
@@ -50,6 +67,14 @@ int deleteFile(const char* dosPath) {
     struct stat st;
     if (::lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
     return ::unlink(host.c_str()) == 0 ? 0 : -1;
+}
+
+int removeDir(const char* dosPath) {
+    std::string host;
+    if (!hostPath(dosPath, host)) return -1;
+    struct stat st;
+    if (::lstat(host.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || driveStandsIn(st)) return -1;
+    return ::rmdir(host.c_str()) == 0 ? 0 : -1;
 }
 
 }  // namespace dos

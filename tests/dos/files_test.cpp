@@ -345,6 +345,70 @@ TEST_F(FilesTest, ReplacingThatFailsLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(readFile(c + "/DATA.PBK"), "precious");
 }
 
+// The names in C:'s root, hidden ones and temporaries included.
+std::vector<std::string> rootNames() {
+    std::vector<std::string> names;
+    dos::FindData found;
+    for (int r = dos::findFirst("C:\\*.*", 0xFF, &found); r == 0; r = dos::findNext(&found))
+        names.emplace_back(found.name);
+    return names;
+}
+
+TEST_F(FilesTest, AbandonedReplacingLeavesTheOldFileOrNoneAndNoTemporary) {
+    writeFile(c + "/DATA.PBK", "precious");
+    dos::DosFile* file = dos::openFileReplacing("C:\\DATA.PBK");
+    ASSERT_NE(file, nullptr);
+    std::string block(2 * dos::fileBufferBytes + 5, 'n');  // some of it already on the disk
+    ASSERT_EQ(dos::writeBytes(file, block.data(), static_cast<int>(block.size())), static_cast<int>(block.size()));
+    dos::abandonFile(file);
+    EXPECT_EQ(readFile(c + "/DATA.PBK"), "precious");
+
+    file = dos::openFileReplacing("C:\\NEW.PBK");
+    ASSERT_NE(file, nullptr);
+    dos::writeBytes(file, "half", 4);
+    dos::abandonFile(file);
+    EXPECT_EQ(rootNames(), (std::vector<std::string>{"DATA.PBK"}));
+
+    // an ordinary stream is closed with what it still buffers dropped
+    file = dos::openFile("C:\\LOG.TXT", "w");
+    ASSERT_NE(file, nullptr);
+    dos::writeText(file, "buffered\n");
+    dos::abandonFile(file);
+    EXPECT_EQ(readFile(c + "/LOG.TXT"), "");
+    dos::abandonFile(nullptr);
+}
+
+TEST_F(FilesTest, RemoveDirTakesOnlyAnEmptyDirectoryNoDriveStandsIn) {
+    makeDirs(c + "/Empty");
+    makeDirs(c + "/FULL/SUB");
+    makeDirs(c + "/HIDDEN");
+    writeFile(c + "/HIDDEN/.dot", "");
+    makeDirs(c + "/CUR");
+    makeDirs(c + "/OTHER");
+    writeFile(c + "/FILE.TXT", "x");
+    ASSERT_EQ(symlink((c + "/Empty").c_str(), (c + "/LINK").c_str()), 0);
+    // D: is the same disk from another root; its current directory is C:\OTHER
+    std::string map = "C=" + c + ";D=" + c + ";E=" + c + "/gone";
+    ASSERT_TRUE(dos::initDrives(map.c_str(), c.c_str()));
+    ASSERT_EQ(dos::changeDir("C:\\CUR"), 0);
+    ASSERT_EQ(dos::changeDir("D:\\OTHER"), 0);
+
+    for (const char* refused : {"C:\\FULL", "C:\\HIDDEN", "C:\\FILE.TXT", "C:\\MISSING", "C:\\LINK", "C:\\",
+                                "C:\\CUR", ".", "..\\cur", "C:\\OTHER", "D:\\", "E:\\X", "B:\\X", ""}) {
+        SCOPED_TRACE(refused);
+        EXPECT_EQ(dos::removeDir(refused), -1);
+    }
+    for (const char* kept : {"/Empty", "/FULL/SUB", "/HIDDEN/.dot", "/CUR", "/OTHER", "/FILE.TXT"})
+        EXPECT_TRUE(fileExists(c + kept)) << kept;
+
+    EXPECT_EQ(dos::removeDir("C:\\FULL\\sub"), 0);
+    EXPECT_EQ(dos::removeDir("..\\full"), 0);  // empty now
+    EXPECT_EQ(dos::removeDir("C:\\EMPTY"), 0);
+    EXPECT_FALSE(fileExists(c + "/FULL"));
+    EXPECT_FALSE(fileExists(c + "/Empty"));
+    EXPECT_EQ(dos::removeDir("C:\\EMPTY"), -1);
+}
+
 TEST_F(FilesTest, RenameNeverReplacesAndFailsWithoutASource) {
     writeFile(c + "/SELPREFS.DAT", "new");
     writeFile(c + "/SELPREFS.BAK", "older backup");
