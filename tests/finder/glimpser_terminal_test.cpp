@@ -61,12 +61,23 @@ TEST_F(GlimpserTerminal, PromptPagerAndFarewell) {
     EXPECT_EQ(session.sttySettings(), readFile(dir / "before"));
 }
 
-TEST_F(GlimpserTerminal, CtrlCEndsThePagerAndGivesTheTerminalBack) {
-    TmuxSession session(commandLine("smith book"), dir.path(), {{"DOS_DRIVES", "C=" + dir.path()}});
-    ASSERT_TRUE(session.waitFor("Press the Esc key to exit")) << session.capture();
-    session.sendKeys({"C-c"});
-    EXPECT_EQ(session.waitExit(), 0);
-    EXPECT_EQ(session.sttySettings(), readFile(dir / "before"));
+TEST_F(GlimpserTerminal, CtrlCEndsTheRunAndGivesTheTerminalBack) {
+    const struct {
+        const char* args;
+        const char* waitingFor;
+    } cases[] = {
+        {"smith book", "Press the Esc key to exit"},
+        {"'*' book", "Enter name for search:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        TmuxSession session(commandLine(c.args), dir.path(), {{"DOS_DRIVES", "C=" + dir.path()}});
+        ASSERT_TRUE(session.waitFor(c.waitingFor)) << session.capture();
+        session.sendKeys({"C-c"});
+        EXPECT_EQ(session.waitExit(), 0);
+        EXPECT_EQ(session.sttySettings(), readFile(dir / "before"));
+        EXPECT_NE(session.capture().find(c.waitingFor), std::string::npos);
+    }
 }
 
 TEST_F(GlimpserTerminal, FailureMessageStaysAfterTheEnd) {
