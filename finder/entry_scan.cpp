@@ -152,6 +152,14 @@ __attribute__((target("avx2,popcnt"))) bool countShortLinesWide(const char* data
     const __m256i lf = _mm256_set1_epi8('\n');
     std::size_t count = 0;
     std::size_t i = 0;
+    for (; i + 2 * chunkBytes <= size; i += 2 * chunkBytes) {
+        __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
+        __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + chunkBytes));
+        std::uint64_t lowMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lf)));
+        std::uint64_t highMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lf)));
+        if (lowMask == 0 || highMask == 0) return false;
+        count += static_cast<std::size_t>(__builtin_popcountll(lowMask | highMask << 32));
+    }
     for (; i + chunkBytes <= size; i += chunkBytes) {
         __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
         unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, lf)));
