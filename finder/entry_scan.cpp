@@ -18,6 +18,8 @@ constexpr std::size_t notFound = static_cast<std::size_t>(-1);
 // a block where every chunk has an LF, each line is shorter than a 79-byte piece.
 constexpr std::size_t chunkBytes = 32;
 
+bool wideStepsAllowed = true;
+
 char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // The text a piece leaves for its field: up to a NUL (where the line buffer's string
@@ -173,7 +175,7 @@ __attribute__((target("avx2,popcnt"))) bool countShortLinesWide(const char* data
 
 bool haveAvx2() {
     static const bool have = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-    return have;
+    return have && wideStepsAllowed;
 }
 #endif
 
@@ -352,6 +354,8 @@ int scanShortLines(ScanTarget* target, const NameFields& names, const char* data
 }
 
 }  // namespace
+
+void allowWideSteps(bool allowed) { wideStepsAllowed = allowed; }
 
 std::size_t pieceLength(const char* data, std::size_t size, std::size_t pos, bool ended) {
     if (pos >= size) return 0;

@@ -28,6 +28,10 @@ enum BlockResult : int {
 int scanBlock(ScanTarget* target, const char* data, std::size_t size, bool ended,
               std::size_t* used, bool allowFast = true);
 
+// Whether the block road may take 32-byte steps where the processor has them (it
+// always may, but for tests of the 16-byte road).
+void allowWideSteps(bool allowed);
+
 // The longest an entry can be in the file: 15 pieces of 79 bytes.
 constexpr std::size_t maxEntryBytes = maxFieldCount * (lineBufferSize - 1);
 

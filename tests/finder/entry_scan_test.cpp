@@ -72,14 +72,17 @@ std::vector<std::string> firstFields(const Outcome& outcome) {
 Outcome scanEveryWay(const std::string& bytes, const char* searchText) {
     Outcome exact = scanBytes(bytes, searchText, bytes.size() + 1, false);
     for (std::size_t capacity : {maxEntryBytes + 1, maxEntryBytes + 37, std::size_t{4096}, bytes.size() + 1}) {
-        for (bool fast : {false, true}) {
-            SCOPED_TRACE(std::to_string(capacity) + (fast ? " fast" : " exact"));
+        for (int road = 0; road < 3; ++road) {
+            bool fast = road > 0;
+            allowWideSteps(road == 2);
+            SCOPED_TRACE(std::to_string(capacity) + (fast ? road == 2 ? " wide" : " narrow" : " exact"));
             Outcome other = scanBytes(bytes, searchText, capacity, fast);
             EXPECT_EQ(other.tooMany, exact.tooMany);
             EXPECT_EQ(firstFields(other), firstFields(exact));
             EXPECT_TRUE(other.matches == exact.matches);
         }
     }
+    allowWideSteps(true);
     return exact;
 }
 
