@@ -25,7 +25,7 @@ void trimLine(char* line) {
 namespace {
 
 // The internal commands that DOS lets a "\" or "." follow without a blank.
-constexpr const char* namesBeforePath[] = {"CHDIR", "MKDIR", "ECHO", "CD", "MD", "DIR"};
+constexpr const char* namesBeforePath[] = {"CHDIR", "MKDIR", "RMDIR", "ECHO", "CD", "MD", "RD", "DIR"};
 
 bool startsWithName(const char* word, std::size_t wordLength, const char* name) {
     std::size_t nameLength = std::strlen(name);

@@ -126,19 +126,26 @@ void targetPathFor(const CopyPlan& plan, const char* sourceName, char* out, std:
     }
 }
 
-// Copies the bytes unchanged. A target that could not be written completely, or whose
-// copy was abandoned, is removed rather than left looking like a good copy.
-CopyResult copyBytes(const char* sourcePath, const char* targetPath, bool append) {
+void listName(const CopyPlan& plan, const char* name) {
+    if (!plan.listNames) {
+        return;
+    }
+    char shown[pathSize];
+    joinPath(shown, sizeof shown, plan.sourceDir, name);
+    if (shown[0] != '/') {
+        upperCase(shown);
+    }
+    sayf("%s\r\n", shown);
+}
+
+// Adds the source's bytes, unchanged, to out. A break closes the source on its way up;
+// whoever opened out abandons it.
+CopyResult pourInto(const char* sourcePath, dos::DosFile* out) {
     dos::DosFile* in = dos::openFile(sourcePath, "rb");
     if (in == nullptr) {
         return CopyResult::sourceUnreadable;
     }
-    dos::DosFile* out = dos::openFile(targetPath, append ? "ab" : "wb");
-    if (out == nullptr) {
-        dos::closeFile(in);
-        return CopyResult::targetUncreatable;
-    }
-    bool written = true;
+    CopyResult result = CopyResult::copied;
     try {
         for (;;) {
             int count = dos::readBytes(in, copyBlock, copyBlockSize);
@@ -146,7 +153,7 @@ CopyResult copyBytes(const char* sourcePath, const char* targetPath, bool append
                 break;
             }
             if (dos::writeBytes(out, copyBlock, count) != count) {
-                written = false;
+                result = CopyResult::targetUnwritable;
                 break;
             }
             // a long copy must answer Ctrl-C without waiting for its end
@@ -154,19 +161,51 @@ CopyResult copyBytes(const char* sourcePath, const char* targetPath, bool append
         }
     } catch (const CommandAbandoned&) {
         dos::closeFile(in);
-        dos::closeFile(out);
-        dos::deleteFile(targetPath);
         throw;
     }
     dos::closeFile(in);
-    if (dos::closeFile(out) != 0) {
-        written = false;
+    return result;
+}
+
+// DOS will not write over a read-only file; the replacing open would.
+bool isReadOnlyFile(const char* path) {
+    dos::FindData found{};
+    return dos::findFirst(path, dos::attrHidden, &found) == 0 && (found.attrib & dos::attrReadOnly) != 0;
+}
+
+// Copies count sources of the plan, in order, into one target. The target is replaced
+// only when everything was written: a copy that fails or is interrupted leaves the old
+// file (or none) in place, never a part that looks like a good copy. sourcePath ends
+// up naming the last source tried. count is at least 1.
+CopyResult copyInto(const CopyPlan& plan, const SourceName* sources, std::size_t count, const char* targetPath,
+                    char* sourcePath, std::size_t sourceSize) {
+    // DOS names each source before it tries it, the target's failures included
+    joinPath(sourcePath, sourceSize, plan.sourceDir, sources[0].name);
+    listName(plan, sources[0].name);
+    if (isReadOnlyFile(targetPath)) {
+        return CopyResult::targetUncreatable;
     }
-    if (!written) {
-        dos::deleteFile(targetPath);
-        return CopyResult::targetUnwritable;
+    dos::DosFile* out = dos::openFileReplacing(targetPath);
+    if (out == nullptr) {
+        return CopyResult::targetUncreatable;
     }
-    return CopyResult::copied;
+    try {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i > 0) {
+                joinPath(sourcePath, sourceSize, plan.sourceDir, sources[i].name);
+                listName(plan, sources[i].name);
+            }
+            CopyResult result = pourInto(sourcePath, out);
+            if (result != CopyResult::copied) {
+                dos::abandonFile(out);
+                return result;
+            }
+        }
+    } catch (const CommandAbandoned&) {
+        dos::abandonFile(out);
+        throw;
+    }
+    return dos::closeFile(out) == 0 ? CopyResult::copied : CopyResult::targetUnwritable;
 }
 
 // Reports a failed copy of one file; true when the rest cannot go on either.
@@ -187,18 +226,6 @@ bool reportFailure(CopyResult result, const char* sourcePath, const char* target
     return false;
 }
 
-void listName(const CopyPlan& plan, const char* name) {
-    if (!plan.listNames) {
-        return;
-    }
-    char shown[pathSize];
-    joinPath(shown, sizeof shown, plan.sourceDir, name);
-    if (shown[0] != '/') {
-        upperCase(shown);
-    }
-    sayf("%s\r\n", shown);
-}
-
 // Several files into one: DOS joins them, in the order found, into the target.
 int concatenate(const CopyPlan& plan) {
     char sourcePath[pathSize];
@@ -211,17 +238,12 @@ int concatenate(const CopyPlan& plan) {
             return 1;
         }
     }
-    bool first = true;
-    for (const SourceName& entry : plan.names) {
-        joinPath(sourcePath, sizeof sourcePath, plan.sourceDir, entry.name);
-        listName(plan, entry.name);
-        CopyResult result = copyBytes(sourcePath, plan.targetName, !first);
-        if (result != CopyResult::copied) {
-            reportFailure(result, sourcePath, plan.targetName);
-            reportCount(0);
-            return 1;
-        }
-        first = false;
+    CopyResult result = copyInto(plan, plan.names.data(), plan.names.size(), plan.targetName, sourcePath,
+                                 sizeof sourcePath);
+    if (result != CopyResult::copied) {
+        reportFailure(result, sourcePath, plan.targetName);
+        reportCount(0);
+        return 1;
     }
     reportCount(1);
     return 0;
@@ -251,13 +273,13 @@ int copyFiles(const char* source, const char* target) {
     for (const SourceName& entry : plan.names) {
         joinPath(sourcePath, sizeof sourcePath, plan.sourceDir, entry.name);
         targetPathFor(plan, entry.name, targetPath, sizeof targetPath);
-        listName(plan, entry.name);
         if (sameFile(sourcePath, targetPath)) {
+            listName(plan, entry.name);
             say("File cannot be copied onto itself\r\n");
             failed = true;
             continue;
         }
-        CopyResult result = copyBytes(sourcePath, targetPath, false);
+        CopyResult result = copyInto(plan, &entry, 1, targetPath, sourcePath, sizeof sourcePath);
         if (result == CopyResult::copied) {
             ++copied;
             continue;

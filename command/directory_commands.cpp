@@ -1,4 +1,4 @@
-// CD, MD and changing the default drive.
+// CD, MD, RD and changing the default drive.
 #include <cctype>
 #include <cstdio>
 #include <string>
@@ -8,6 +8,7 @@
 #include "command/internal_commands.h"
 #include "command/output.h"
 #include "dos/drives.h"
+#include "dos/files.h"
 
 namespace command {
 
@@ -70,6 +71,24 @@ int commandMakeDir(const char* arguments, Session*) {
     }
     if (dos::makeDir(words.words[0]) != 0) {
         say("Unable to create directory\r\n");
+        return 1;
+    }
+    return 0;
+}
+
+int commandRemoveDir(const char* arguments, Session*) {
+    Arguments words{};
+    splitArguments(arguments, &words);
+    if (words.count == 0) {
+        say("Required parameter missing\r\n");
+        return 1;
+    }
+    if (words.count > 1) {
+        say("Too many parameters\r\n");
+        return 1;
+    }
+    if (dos::removeDir(words.words[0]) != 0) {
+        say("Invalid path, not directory,\r\nor directory not empty\r\n");
         return 1;
     }
     return 0;

@@ -1,5 +1,5 @@
-// The interpreter's view of the environment: what SET gave in this run over what the
-// interpreter was started with.
+// SET's view of the environment: the DOS layer's table, which every program the
+// interpreter starts receives.
 #pragma once
 
 namespace command {
@@ -7,11 +7,12 @@ namespace command {
 // The value, or null when the variable is not set.
 const char* environmentValue(const char* name);
 
-// "NAME=value" sets, "NAME=" removes; false when the table is full or the text has no
-// "=" or no name.
+// "NAME=value" sets the variable (its name upper-cased, as DOS keeps SET's names),
+// "NAME=" removes it; false when the text has no "=" or no name, or when the
+// environment has no room left.
 bool setEnvironment(const char* assignment);
 
-// Writes "NAME=value" lines for the variables the interpreter knows of.
+// Writes a "NAME=value" line for every variable, in the table's order.
 void listEnvironment();
 
 }  // namespace command

@@ -20,6 +20,7 @@ int commandEcho(const char* arguments, Session* session);
 int commandClearScreen(const char* arguments, Session* session);
 int commandVersion(const char* arguments, Session* session);
 int commandMakeDir(const char* arguments, Session* session);
+int commandRemoveDir(const char* arguments, Session* session);
 int commandDelete(const char* arguments, Session* session);
 int commandRename(const char* arguments, Session* session);
 int commandExit(const char* arguments, Session* session);

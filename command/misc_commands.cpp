@@ -65,7 +65,8 @@ int commandSet(const char* arguments, Session*) {
         listEnvironment();
         return 0;
     }
-    if (std::strchr(arguments, '=') == nullptr) {
+    const char* equals = std::strchr(arguments, '=');
+    if (equals == nullptr || equals == arguments) {
         say("Syntax error\r\n");
         return 1;
     }

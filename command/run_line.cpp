@@ -50,7 +50,7 @@ int runLine(const char* line, Session* session) {
     if (isBatchFile(program)) {
         return runBatch(program, parts.name, parts.arguments, session);
     }
-    int completion = dos::runProgram(program);
+    int completion = dos::runProgramWithTail(program, parts.arguments);
     if (completion < 0) {
         say("Bad command or file name\r\n");
         return 1;

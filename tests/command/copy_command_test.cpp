@@ -1,6 +1,11 @@
 // The internal COPY on temporary drives: names through the drive map, wildcards,
 // targets that are directories, files or patterns, overwriting, and DOS's reports.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -196,6 +201,95 @@ TEST_F(Copy, FileOntoItself) {
 TEST_F(Copy, TargetThatCannotBeCreated) {
     EXPECT_EQ(command::copyFiles("A:\\RNDL.COM", "C:\\NODIR\\RNDL.COM"), 1);
     EXPECT_EQ(output, "File creation error - C:\\NODIR\\RNDL.COM\r\n        0 file(s) copied\r\n");
+}
+
+// Names in C:\QUILD, hidden ones (a temporary left behind) included.
+std::vector<std::string> allQuildNames(const TempDir& disk) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(disk / "QUILD")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(Copy, InterruptedCopyKeepsTheOldTarget) {
+    std::string big(3 * 32768 + 10, 'b');
+    writeFile(diskette / "BIG.DAT", big);
+    writeFile(disk / "QUILD/BIG.DAT", "old copy");
+    writeFile(disk / "QUILD/ALL.PDV", "old join");
+    struct Case {
+        const char* source;
+        const char* target;
+    };
+    for (const Case& c : {Case{"A:\\BIG.DAT", "C:\\QUILD"}, Case{"A:\\*.DAT", "C:\\QUILD\\BIG.DAT"},
+                          Case{"A:\\*.PDV", "C:\\QUILD\\ALL.PDV"}}) {
+        SCOPED_TRACE(c.source);
+        dos::raiseBreak();  // Ctrl-C pressed while the copy runs
+        EXPECT_THROW(command::copyFiles(c.source, c.target), command::CommandAbandoned);
+    }
+    EXPECT_EQ(readFile(disk / "QUILD/BIG.DAT"), "old copy");
+    EXPECT_EQ(readFile(disk / "QUILD/ALL.PDV"), "old join");
+    EXPECT_EQ(allQuildNames(disk), (std::vector<std::string>{"ALL.PDV", "BIG.DAT"}));
+
+    // nor is there a new file when there was none
+    dos::raiseBreak();
+    EXPECT_THROW(command::copyFiles("A:\\BIG.DAT", "C:\\QUILD\\NEW.DAT"), command::CommandAbandoned);
+    EXPECT_EQ(allQuildNames(disk), (std::vector<std::string>{"ALL.PDV", "BIG.DAT"}));
+}
+
+// In a child process, as a file size limit makes the writes fail as a full disk does:
+// the copy's report, and its status after a "|".
+std::string copyOntoAFullDisk(const char* source, const char* target) {
+    std::string sink;
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return "no pipe";
+    pid_t child = fork();
+    if (child == 0) {
+        close(pipeFds[0]);
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        command::captureOutput(&sink);
+        int status = command::copyFiles(source, target);
+        sink += "|" + std::to_string(status);
+        ssize_t ignored = write(pipeFds[1], sink.data(), sink.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    char buf[512];
+    ssize_t got;
+    while ((got = read(pipeFds[0], buf, sizeof buf)) > 0) sink.append(buf, static_cast<std::size_t>(got));
+    close(pipeFds[0]);
+    waitpid(child, nullptr, 0);
+    return sink;
+}
+
+TEST_F(Copy, CopyThatDoesNotFitKeepsTheOldTarget) {
+    std::string big(200000, 'b');
+    writeFile(diskette / "BIG.DAT", big);
+    writeFile(disk / "QUILD/BIG.DAT", "old copy");
+    EXPECT_EQ(copyOntoAFullDisk("A:\\BIG.DAT", "C:\\QUILD"), "Insufficient disk space\r\n        0 file(s) copied\r\n|1");
+    writeFile(diskette / "ZZZ.PDV", big);
+    std::string joined = copyOntoAFullDisk("A:\\*.PDV", "C:\\QUILD\\BIG.DAT");
+    EXPECT_NE(joined.find("A:\\ZZZ.PDV\r\n"), std::string::npos) << joined;
+    EXPECT_TRUE(joined.size() > 53 && joined.substr(joined.size() - 53) ==
+                                          "Insufficient disk space\r\n        0 file(s) copied\r\n|1")
+        << joined;
+    EXPECT_EQ(readFile(disk / "QUILD/BIG.DAT"), "old copy");
+    EXPECT_EQ(allQuildNames(disk), (std::vector<std::string>{"BIG.DAT"}));
+}
+
+TEST_F(Copy, ReadOnlyTargetIsNotWrittenOver) {
+    writeFile(disk / "QUILD/RNDL.COM", "installed");
+    ASSERT_EQ(chmod((disk / "QUILD/RNDL.COM").c_str(), 0444), 0);
+    if (access((disk / "QUILD/RNDL.COM").c_str(), W_OK) == 0) {
+        GTEST_SKIP() << "the file system lets this user write anything";
+    }
+    EXPECT_EQ(command::copyFiles("A:\\RNDL.COM", "C:\\QUILD"), 1);
+    EXPECT_EQ(output, "File creation error - C:\\QUILD\\RNDL.COM\r\n        0 file(s) copied\r\n");
+    EXPECT_EQ(readFile(disk / "QUILD/RNDL.COM"), "installed");
 }
 
 TEST_F(Copy, DriveThatIsNotMapped) {
