@@ -74,6 +74,7 @@ void startDos(const StartOptions& options) {
     if (started) return;
     started = true;
     fullScreen = options.kind == ProgramKind::fullScreen;
+    terminalGuardStandardFiles();
 
     const char* spec = std::getenv("DOS_DRIVES");
     char cwd[4096];

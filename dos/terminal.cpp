@@ -379,6 +379,18 @@ int terminfoNumber(const char* name) {
     return -1;
 }
 
+void terminalGuardStandardFiles() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        // open() takes the lowest free descriptor: this one
+        int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
 void terminalInstallSignals(bool ctrlCIsBreak) {
     breakOnInterrupt = ctrlCIsBreak ? 1 : 0;
     inputTerminal = inputIsTerminal() ? 1 : 0;

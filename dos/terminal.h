@@ -49,6 +49,11 @@ const char* terminfoString(const char* name);
 // Internal to the DOS layer: signals, waking the input wait, suspend.
 namespace dos {
 
+// Standard input, output and error that were closed at start are opened on
+// /dev/null, so that no descriptor the layer opens later takes their place (a closed
+// input then reads as ended). Called first by startDos.
+void terminalGuardStandardFiles();
+
 // Installs the handlers that give the terminal back on every signal that ends the
 // program, stop and resume around Ctrl-Z, and note a resize. With ctrlCIsBreak,
 // SIGINT becomes a pending control-break instead of ending the program.

@@ -305,6 +305,15 @@ TEST(KeyboardPipe, FullScreenProgramDumpsItsScreenAtExit) {
     }
 }
 
+TEST(KeyboardPipe, ClosedInputIsTheEndOfInputNotAHang) {
+    testing_support::TempDir dir;
+    std::string out = dir / "out";
+    std::string command = "timeout 10 " + testing_support::programPath("dos_probe") + " count=2 <&- >" + out;
+    int status = std::system(command.c_str());
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(testing_support::readFile(out), "READY\r\n27 27 \r\nDONE\r\n");
+}
+
 TEST(KeyboardPipe, BadDriveMapIsNamedAndEndsTheProgram) {
     RunOptions options;
     options.env = {{"DOS_DRIVES", "C=/tmp;nonsense"}};
