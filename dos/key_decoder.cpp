@@ -34,9 +34,10 @@ constexpr int scanF1 = 59, scanHome = 71, scanUp = 72, scanPgUp = 73, scanLeft =
               scanRight = 77, scanEnd = 79, scanDown = 80, scanPgDn = 81, scanIns = 82,
               scanDel = 83, scanF11 = 133, scanF12 = 134, scanShiftTab = 15;
 
+// A final byte and what it gives: a scan code, or for the keypad a character.
 struct FinalKey {
     unsigned char final;
-    int scan;
+    int code;
 };
 
 // CSI [1;mod] letter (xterm, and rxvt's shifted arrows in lower case).
@@ -85,7 +86,7 @@ constexpr int altDigitOneScan = 120;  // Alt-1 ... Alt-9, then Alt-0 = 129
 template <typename T, int N>
 int lookupFinal(const T (&table)[N], unsigned char final) {
     for (const T& entry : table)
-        if (entry.final == final) return entry.scan;
+        if (entry.final == final) return entry.code;
     return 0;
 }
 
