@@ -198,7 +198,9 @@ ReadResult readMore(int timeoutMs) {
     if (ready == 0) return ReadResult::timedOut;
     if (fds[0].revents & POLLNVAL) return ReadResult::ended;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-        ssize_t got = read(STDIN_FILENO, keyboard.raw, rawSize);
+        // From a pipe only what is needed is taken, a byte at a time, so that a child
+        // program started later reads the rest, as it would from DOS's keyboard buffer.
+        ssize_t got = read(STDIN_FILENO, keyboard.raw, terminal ? rawSize : 1);
         if (got > 0) {
             keyboard.rawPosition = 0;
             keyboard.rawLength = static_cast<int>(got);

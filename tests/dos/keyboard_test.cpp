@@ -282,6 +282,9 @@ TEST(KeyboardPipe, ProbeReadsScriptsAsTheyCome) {
         {"polling until the end", {"poll", "break"}, "z", "122 BREAK\r\n", 3},
         {"polling at the end as Esc", {"poll", "count=2"}, "", "27 27 \r\nDONE\r\n", 0},
         {"Esc and garbage", {"count=3"}, "\033Zq", "27 90 113 \r\nDONE\r\n", 0},
+        // the program reads only the keys it takes; a child it starts gets the rest
+        {"a child reads what is left", {"child=/bin/cat", "count=3"}, "arhello",
+         "97 114 hello[0] 27 \r\nDONE\r\n", 0},
     };
     for (const ProbeCase& c : cases) {
         RunOptions options;

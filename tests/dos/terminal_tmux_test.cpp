@@ -232,6 +232,20 @@ TEST_F(TerminalInTmux, CtrlZSuspendsWithTheTerminalGivenBackAndResumes) {
         << "the terminal was given back while the program was stopped";
 }
 
+TEST_F(TerminalInTmux, AChildGetsTheTerminalInItsNormalModesAndTheKeysComeBackAfter) {
+    ProbeWindow window("child=/bin/stty");
+    ASSERT_TRUE(window.ready());
+    window.session().sendKeys({"r"});
+    ASSERT_TRUE(window.session().waitFor("[0]"));
+    std::string screen = window.session().capture();
+    EXPECT_EQ(screen.find("-icanon"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("-echo"), std::string::npos) << screen;
+    window.session().sendKeys({"F4", "q"});
+    EXPECT_TRUE(window.session().waitFor("0 62 113")) << window.session().capture();
+    EXPECT_EQ(window.session().waitExit(), 0);
+    EXPECT_EQ(window.session().sttySettings(), window.modesBefore());
+}
+
 TEST_F(TerminalInTmux, ReturningFromMainGivesTheTerminalBack) {
     ProbeWindow window("full return");
     ASSERT_TRUE(window.ready());

@@ -10,6 +10,7 @@
 //   paint      first draws with the console's screen operations: "YELLOW" in colour
 //              14 on row 1, then "ROW3" and a direct "x" at column 1 of row 3
 //   return     ends by returning from main instead of exitProgram
+//   child=PATH the key "r" runs the program at the DOS path PATH
 //   crash      the key "c" raises SIGSEGV, "a" aborts, "t" throws an exception that
 //              nobody catches
 //
@@ -24,6 +25,7 @@
 #include "dos/breaks.h"
 #include "dos/console.h"
 #include "dos/keyboard.h"
+#include "dos/process.h"
 #include "dos/screen.h"
 #include "dos/startup.h"
 
@@ -52,6 +54,7 @@ int main(int argc, char** argv) {
     bool crash = false;
     bool paint = false;
     bool returnFromMain = false;
+    const char* child = nullptr;
     int count = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "full") == 0) options.kind = dos::ProgramKind::fullScreen;
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "crash") == 0) crash = true;
         if (std::strcmp(argv[i], "paint") == 0) paint = true;
         if (std::strcmp(argv[i], "return") == 0) returnFromMain = true;
+        if (std::strncmp(argv[i], "child=", 6) == 0) child = argv[i] + 6;
         if (std::strncmp(argv[i], "count=", 6) == 0) count = std::atoi(argv[i] + 6);
     }
     fullScreen = options.kind == dos::ProgramKind::fullScreen;
@@ -86,6 +90,11 @@ int main(int argc, char** argv) {
         char text[16];
         std::snprintf(text, sizeof text, "%d ", code);
         show(text);
+        if (child && code == 'r') {
+            int word = dos::runProgram(child);
+            std::snprintf(text, sizeof text, "[%d] ", word);
+            show(text);
+        }
         if (crash && code == 'c') std::raise(SIGSEGV);
         if (crash && code == 'a') std::abort();
         if (crash && code == 't') throw std::runtime_error("probe");
