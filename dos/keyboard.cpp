@@ -24,9 +24,6 @@ namespace {
 
 constexpr int queueSize = 1024;
 constexpr int rawSize = 256;
-// How long keyWaiting lets a polling loop rest when nothing is there, so that a
-// program waiting for a key does not keep a processor busy.
-constexpr int idleRestMs = 10;
 constexpr int ctrlC = 3;
 constexpr int ctrlZ = 26;
 
@@ -314,7 +311,13 @@ void useScriptedKeys(const char* bytes, int count) {
 
 void keyboardNoticeBreak() {
     if (!keyboard.ctrlCIsBreak || breakPending()) return;
-    pump(0);
+    // Only a terminal is read ahead for it: from a pipe the bytes taken here would be
+    // lost to a parent or child that shares it, and a script's Ctrl-C is met in turn.
+    ensureDecoder();
+    if (keyboard.scripted || keyboard.decoder.mode == DecoderMode::terminal)
+        pump(0);
+    else
+        decodeRaw();
     if (keyboard.count > 0 && keyboard.queue[keyboard.head] == ctrlC) {
         dequeue();
         raiseBreak();
@@ -327,8 +330,8 @@ bool keyWaiting() {
     if (keyboard.pendingScan >= 0) return true;
     pump(0);
     takeQueuedBreaks();
-    if (keyboard.count == 0 && !keyboard.sourceEnded) {
-        pump(decoderWaiting(&keyboard.decoder) ? escapeWaitMs : idleRestMs);
+    if (keyboard.count == 0 && !keyboard.sourceEnded && decoderWaiting(&keyboard.decoder)) {
+        pump(escapeWaitMs);  // the rest of a sequence, or the Esc key
         takeQueuedBreaks();
     }
     if (keyboard.count > 0) return true;

@@ -276,8 +276,9 @@ TEST(KeyboardPipe, ProbeReadsScriptsAsTheyCome) {
         {"Esc at every read after the end", {"count=3"}, "", "27 27 27 \r\nDONE\r\n", 0},
         {"the end is a break", {"break"}, "ab", "97 98 BREAK\r\n", 3},
         {"a break without a handler", {"break", "nohandler"}, "ab", "97 98 ", 1},
-        // the write after the first key finds the Ctrl-C next in line, as DOS output does
-        {"Ctrl-C as a break", {"ctrlc", "count=3"}, "a\003b", "BREAK\r\n", 3},
+        // a script's Ctrl-C is met when its turn comes (a terminal is also looked at
+        // ahead during output)
+        {"Ctrl-C as a break", {"ctrlc", "count=3"}, "a\003b", "97 BREAK\r\n", 3},
         {"Ctrl-C as a key", {"count=3"}, "a\003b", "97 3 98 \r\nDONE\r\n", 0},
         {"polling until the end", {"poll", "break"}, "z", "122 BREAK\r\n", 3},
         {"polling at the end as Esc", {"poll", "count=2"}, "", "27 27 \r\nDONE\r\n", 0},

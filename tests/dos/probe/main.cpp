@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
     show("READY\r\n");
     for (int got = 0; count < 0 || got < count; ++got) {
         if (poll)
-            while (!dos::keyWaiting()) {
-            }
+            while (!dos::keyWaiting()) dos::waitForInput(200);
         int code = dos::readChar();
         char text[16];
         std::snprintf(text, sizeof text, "%d ", code);
