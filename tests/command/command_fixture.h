@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <sstream>
@@ -46,7 +47,11 @@ protected:
         dos::setBreakHandler(command::abandonCommand);
         command::captureOutput(&output);
     }
-    void TearDown() override { command::captureOutput(nullptr); }
+    void TearDown() override {
+        command::captureOutput(nullptr);
+        // the drives' directories go with the test; the process must not stay in one
+        (void)chdir("/");
+    }
 
     std::string take() {
         std::string taken = output;

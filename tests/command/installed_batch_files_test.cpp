@@ -4,6 +4,7 @@
 // manager with its argument.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ protected:
     TempDir disk;
 
     void SetUp() override {
+        // Tests before may have left this process in a drive directory since removed;
+        // the shells that tmux and popen start must not begin there.
+        ASSERT_EQ(chdir("/"), 0);
         makeDirs(disk / "QUILD");
         makeDirs(disk / "BAT");
         writeFile(disk / "BAT/ASKIT.BAT", askitBat);
