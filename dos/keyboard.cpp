@@ -29,14 +29,16 @@ constexpr int ctrlZ = 26;
 
 struct TerminfoKey {
     const char* capability;
-    int scan;
+    int key;
 };
+constexpr int ext(int scan) { return keyExtended + scan; }
 constexpr TerminfoKey terminfoKeys[] = {
-    {"kf1", 59},   {"kf2", 60},    {"kf3", 61},    {"kf4", 62},    {"kf5", 63},
-    {"kf6", 64},   {"kf7", 65},    {"kf8", 66},    {"kf9", 67},    {"kf10", 68},
-    {"kf11", 133}, {"kf12", 134},  {"khome", 71},  {"kend", 79},   {"kpp", 73},
-    {"knp", 81},   {"kich1", 82},  {"kdch1", 83},  {"kcuu1", 72},  {"kcud1", 80},
-    {"kcub1", 75}, {"kcuf1", 77},
+    {"kf1", ext(59)},    {"kf2", ext(60)},   {"kf3", ext(61)},   {"kf4", ext(62)},
+    {"kf5", ext(63)},    {"kf6", ext(64)},   {"kf7", ext(65)},   {"kf8", ext(66)},
+    {"kf9", ext(67)},    {"kf10", ext(68)},  {"kf11", ext(133)}, {"kf12", ext(134)},
+    {"khome", ext(71)},  {"kend", ext(79)},  {"kpp", ext(73)},   {"knp", ext(81)},
+    {"kich1", ext(82)},  {"kdch1", ext(83)}, {"kcuu1", ext(72)}, {"kcud1", ext(80)},
+    {"kcub1", ext(75)},  {"kcuf1", ext(77)}, {"kbs", 8},
 };
 constexpr int terminfoKeyCount = sizeof terminfoKeys / sizeof terminfoKeys[0];
 
@@ -83,7 +85,7 @@ void loadTerminfoKeys() {
         KeySequence& s = keyboard.sequences[keyboard.sequenceCount++];
         std::memcpy(s.bytes, value, length);
         s.length = static_cast<int>(length);
-        s.key = keyExtended + k.scan;
+        s.key = k.key;
     }
 }
 
