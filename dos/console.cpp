@@ -2,8 +2,8 @@
 // so that a child's output lands after everything written before it started.
 //
 // The cursor is tracked from what was written. A terminal moves its cursor the same
-// way, including the pending wrap after the last column, so the screen operations can
-// move it relatively from where the tracking says it is.
+// way, including the wrap that waits after the last column, so the screen operations
+// can move it relatively from where the tracking says it is.
 
 #include "dos/console.h"
 
@@ -76,9 +76,11 @@ void track(unsigned char c) {
         cursor.pendingWrap = true;
 }
 
-void sendCapability(const char* name) {
+bool sendCapability(const char* name) {
     const char* value = terminfoString(name);
-    if (value) terminalWrite(value, std::strlen(value));
+    if (!value) return false;
+    terminalWrite(value, std::strlen(value));
+    return true;
 }
 
 bool sendParam(const char* name, int value) {
@@ -165,9 +167,14 @@ int consoleWhereY() {
 void consoleGotoXY(int column, int row) {
     if (column < 1 || column > consoleColumns || row < 1 || row > consoleRows) return;
     if (outputIsTerminal()) {
-        // The terminal's cursor: still on the last column while a wrap is pending.
         int fromColumn = cursor.column;
         int fromRow = cursor.row;
+        if (cursor.pendingWrap) {
+            // Terminals disagree on where the cursor stands after the last column was
+            // written; a carriage return puts it on firm ground in the same row.
+            if (!sendCapability("cr")) terminalWrite("\r", 1);
+            fromColumn = 1;
+        }
         if (column > fromColumn) moveBy("cuf", "cuf1", column - fromColumn);
         if (column < fromColumn) moveBy("cub", "cub1", fromColumn - column);
         if (row > fromRow) moveBy("cud", "cud1", row - fromRow);

@@ -258,7 +258,8 @@ TEST_F(TerminalInTmux, ConsoleScreenOperationsReachATerminal) {
     ProbeWindow window("paint");
     ASSERT_TRUE(window.ready());
     std::string plain = window.session().capture();
-    EXPECT_EQ(plain.rfind("YELLOW\n\nROW3x\nREADY", 0), 0u) << plain;
+    std::string rule = "====HERE" + std::string(72, '=');
+    EXPECT_EQ(plain.rfind("YELLOW\n\nROW3x\n" + rule + "\nREADY", 0), 0u) << plain;
     std::string coloured = window.session().capture(true);
     std::size_t yellow = coloured.find("YELLOW");
     ASSERT_NE(yellow, std::string::npos);

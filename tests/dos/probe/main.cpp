@@ -8,7 +8,8 @@
 //   poll       waits with keyWaiting before each read, as INSTALL does
 //   count=N    stops after N codes (else at "q", or at Esc)
 //   paint      first draws with the console's screen operations: "YELLOW" in colour
-//              14 on row 1, then "ROW3" and a direct "x" at column 1 of row 3
+//              14 on row 1, then "ROW3" and a direct "x" at column 1 of row 3, a row
+//              of "=" on row 4 with "HERE" written over its columns 5 to 8
 //   return     ends by returning from main instead of exitProgram
 //   child=PATH the key "r" runs the program at the DOS path PATH
 //   crash      the key "c" raises SIGSEGV, "a" aborts, "t" throws an exception that
@@ -80,6 +81,13 @@ int main(int argc, char** argv) {
         dos::consoleWrite("ROW3");
         dos::consolePutDirect('x');
         dos::consoleGotoXY(1, 4);
+        char rule[81];
+        std::memset(rule, '=', 80);
+        rule[80] = '\0';
+        dos::consoleWrite(rule);  // a full row: the cursor waits at its end
+        dos::consoleGotoXY(5, 4);
+        dos::consoleWrite("HERE");
+        dos::consoleGotoXY(1, 5);
     }
     show("READY\r\n");
     for (int got = 0; count < 0 || got < count; ++got) {
