@@ -49,8 +49,8 @@ std::string trimmed(const std::string& text) {
 
 // The map was refused: names the entry that is refused on its own, or the whole
 // map when only the entries together are wrong (a letter given twice).
-[[noreturn]] void reportBadDrives(const char* spec) {
-    std::string text = spec ? spec : "";
+[[noreturn]] void reportBadDrives(const char* driveMap) {
+    std::string text = driveMap ? driveMap : "";
     std::string bad;
     std::size_t at = 0;
     while (bad.empty() && at <= text.size()) {
@@ -76,10 +76,10 @@ void startDos(const StartOptions& options) {
     fullScreen = options.kind == ProgramKind::fullScreen;
     terminalGuardStandardFiles();
 
-    const char* spec = std::getenv("DOS_DRIVES");
+    const char* driveMap = std::getenv("DOS_DRIVES");
     char cwd[4096];
     if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
-    if (!initDrives(spec, cwd[0] ? cwd : nullptr)) reportBadDrives(spec);
+    if (!initDrives(driveMap, cwd[0] ? cwd : nullptr)) reportBadDrives(driveMap);
 
     keyboardSetup(options);
     terminalInstallSignals(options.ctrlCIsBreak);
