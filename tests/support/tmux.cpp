@@ -61,12 +61,16 @@ TmuxSession::TmuxSession(const std::string& commandLine, const std::string& work
             exports += "export " + name + "=" + quote(value) + "; ";
     }
     // The shell records the program's status, then stays so the last screen can be read.
-    std::string script = exports + commandLine + "; echo $? > " + quote(statusFile_) + "; sleep 600";
+    // The wrapper shell shares the program's process group: it must outlive a Ctrl-C
+    // sent to the program, and find sleep whatever PATH the test gave the program.
+    std::string script = "trap : INT QUIT; " + exports + commandLine + "; echo $? > " + quote(statusFile_) +
+                         "; exec /bin/sleep 600";
     std::string command = "tmux -S " + quote(socket_) + " -f /dev/null new-session -d -x " +
                           std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
                           quote(workingDir) + " " + quote("sh -c " + quote(script));
     if (std::system(command.c_str()) != 0) throw std::runtime_error("tmux did not start");
     tmux("set-option -g status off");
+    tmux("set-option -g remain-on-exit on");
     resize(columns, rows);
 }
 
@@ -114,6 +118,7 @@ int TmuxSession::waitExit(int timeoutMs) {
 std::string TmuxSession::sttySettings() {
     std::string tty = tmux("display-message -p -t 0 '#{pane_tty}'");
     while (!tty.empty() && (tty.back() == '\n' || tty.back() == '\r')) tty.pop_back();
+    if (tty.empty()) return "";
     return shellOutput("stty -a < " + quote(tty));
 }
 
