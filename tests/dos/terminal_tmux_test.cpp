@@ -222,9 +222,11 @@ TEST_F(TerminalInTmux, CtrlZSuspendsWithTheTerminalGivenBackAndResumes) {
     ASSERT_TRUE(session.waitFor("0 60"));
     session.sendKeys({"C-z"});
     ASSERT_TRUE(session.waitFor("Stopped"));
-    session.sendKeys({"-l", "stty -a > " + dir / "stopped" + "; fg"});
+    // The shell clears the screen while the probe is stopped: only a redraw on resume
+    // brings its screen back.
+    session.sendKeys({"-l", "stty -a > " + dir / "stopped" + "; clear; fg"});
     session.sendKeys({"Enter"});
-    EXPECT_TRUE(session.waitFor("READY"));
+    EXPECT_TRUE(session.waitFor("0 60")) << session.capture();
     session.sendKeys({"q"});
     EXPECT_TRUE(session.waitFor("0 60 113"));
     EXPECT_TRUE(session.waitFor("DONE"));
