@@ -90,11 +90,18 @@ bool sendParam(const char* name, int value) {
     return true;
 }
 
-// count steps with "cuf"-style parameters, or the one-step form repeated.
+// count steps with "cuf"-style parameters, or the one-step form repeated; a terminal
+// that names neither still takes a backspace as one step left.
 void moveBy(const char* many, const char* one, int count) {
     if (count <= 0) return;
     if (sendParam(many, count)) return;
-    for (int i = 0; i < count; ++i) sendCapability(one);
+    bool backspace = std::strcmp(one, "cub1") == 0 && !terminfoString(one);
+    for (int i = 0; i < count; ++i) {
+        if (backspace)
+            terminalWrite("\b", 1);
+        else
+            sendCapability(one);
+    }
 }
 
 // PC colour order (blue 1, green 2, cyan 3, red 4, ...) to the terminal's ANSI order.
