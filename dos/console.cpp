@@ -182,10 +182,19 @@ void consoleGotoXY(int column, int row) {
             if (!sendCapability("cr")) terminalWrite("\r", 1);
             fromColumn = 1;
         }
+        if (row < fromRow) moveBy("cuu", "cuu1", fromRow - row);
+        if (row > fromRow) {
+            char probe[16];
+            bool counted = terminfoParam("cud", 1, 0, probe, sizeof probe);
+            moveBy("cud", "cud1", row - fromRow);
+            if (!counted) {
+                // the one-step form is often a line feed, which may return as well
+                if (!sendCapability("cr")) terminalWrite("\r", 1);
+                fromColumn = 1;
+            }
+        }
         if (column > fromColumn) moveBy("cuf", "cuf1", column - fromColumn);
         if (column < fromColumn) moveBy("cub", "cub1", fromColumn - column);
-        if (row > fromRow) moveBy("cud", "cud1", row - fromRow);
-        if (row < fromRow) moveBy("cuu", "cuu1", fromRow - row);
     }
     cursor.column = column;
     cursor.row = row;
