@@ -17,11 +17,6 @@ constexpr int keyEscape = 27;
 constexpr int keyDelete = 127;  // what many terminals send for Backspace
 constexpr int keyCtrlC = 3;
 
-// Once standard input has ended, the keyboard answers every read with Esc at once and
-// always has one waiting. A person's Esc has nothing behind it; a long unbroken run
-// of Escs each with another already waiting, on an empty line, is the end of input.
-constexpr int escapesMeaningEnd = 1000;
-
 bool previousWasEnter = false;  // a LF right after CR is the same line end
 
 }  // namespace
@@ -32,7 +27,6 @@ bool readTypedLine(char* buffer, std::size_t size) {
         limit = maxLineLength;
     }
     std::size_t length = 0;
-    int emptyEscapes = 0;
     buffer[0] = '\0';
     for (;;) {
         int key = dos::readChar();
@@ -55,18 +49,16 @@ bool readTypedLine(char* buffer, std::size_t size) {
             return true;
         }
         if (key == keyEscape) {
-            if (length == 0 && dos::keyWaiting()) {
-                if (++emptyEscapes >= escapesMeaningEnd) {
-                    return false;
-                }
-                continue;
+            // Once standard input has ended every read gives Esc: that is the end of
+            // the session, not a cancelled line.
+            if (dos::inputEnded()) {
+                if (length > 0) say("\\\r\n");
+                return false;
             }
-            emptyEscapes = 0;
             length = 0;
             say("\\\r\n");
             continue;
         }
-        emptyEscapes = 0;
         if (key == keyBackspace || key == keyDelete) {
             if (length > 0) {
                 --length;

@@ -371,6 +371,27 @@ int readChar() {
     }
 }
 
+void discardTypedAhead() {
+    ensureDecoder();
+    if (keyboard.scripted || keyboard.decoder.mode != DecoderMode::terminal) return;
+    // A key held down keeps arriving: a bounded number of rounds takes what is there.
+    for (int round = 0; round < 4; ++round) {
+        pump(0);
+        if (keyboard.count == 0) break;
+        while (keyboard.count > 0) {
+            if (dequeue() == ctrlC && keyboard.ctrlCIsBreak) raiseBreak();
+        }
+    }
+    keyboard.pendingScan = -1;
+    checkBreak();
+}
+
+bool inputEnded() {
+    if (keyboard.pendingScan >= 0) return false;
+    pump(0);
+    return inputOver();
+}
+
 bool waitForInput(int timeoutMs) {
     if (keyboard.pendingScan >= 0 || keyboard.count > 0 || keyboard.sourceEnded) return true;
     presentIfFullScreen();

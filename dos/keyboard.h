@@ -21,6 +21,14 @@ bool keyWaiting();
 // input: Esc for a full-screen program, a control-break for INSTALL.
 int readChar();
 
+// Drops the keys typed ahead: on a terminal, every key that has arrived and not been
+// read (a Ctrl-C among them is still a break). From a pipe or a script nothing is
+// typed ahead, since every byte is the script's next key, so nothing is dropped.
+void discardTypedAhead();
+
+// True once the input has ended and every key before its end has been read.
+bool inputEnded();
+
 // Blocks until input arrives on standard input or timeoutMs passes (-1: no limit);
 // true when something arrived. Input that is not a key (a mouse report) counts, so a
 // waiting loop can look at the mouse. Does not read keys.

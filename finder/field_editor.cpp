@@ -26,15 +26,6 @@ bool isExitKey(KeyCode key, const KeyCode* exitKeys) {
 
 void beep() { dos::putChar('\a'); }
 
-// Keys typed before the field was there are dropped. Once the input has ended the
-// keyboard reports Esc as waiting at every call, so an Esc also ends the dropping
-// (a script can so type past it: Esc, then the field's keys).
-void discardTypedAhead() {
-    while (dos::keyWaiting()) {
-        if (nextKey() == KEY_ESC) break;
-    }
-}
-
 struct FieldEditor {
     int width;
     char* text;
@@ -103,7 +94,7 @@ int editField(int width, char* text, FieldClass accepted, const KeyCode* exitKey
     int length = static_cast<int>(std::strlen(text));
     if (length > width) return -1;
 
-    discardTypedAhead();
+    dos::discardTypedAhead();
     if (length == 0) std::memset(text, 0, static_cast<std::size_t>(width));
 
     for (int i = 0; i < width; ++i) dos::putChar(' ');

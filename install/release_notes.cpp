@@ -24,7 +24,7 @@ void writePiece(const char* piece) {
 }
 
 void pause() {
-    while (dos::keyWaiting()) readKey();
+    dos::discardTypedAhead();
     dos::consoleWrite("                       Press a key when ready ...");
     waitKey();
     dos::consoleGotoXY(1, dos::consoleWhereY());

@@ -45,7 +45,7 @@ TEST_F(LineInput, EditingKeys) {
         {"\b\bcd\r", "cd", "cd\r\n"},
         {"cdx\x7f\r", "cd", "cdx\b \b\r\n"},
         {"copy\033dir\r", "dir", "copy\\\r\ndir\r\n"},
-        {"\033dir\r", "dir", "dir\r\n"},
+        {"\033dir\r", "dir", "\\\r\ndir\r\n"},
         {std::string("c\0\x4b" "d\r", 5), "cd", "cd\r\n"},
         {"a\tb\r", "a\tb", "a\tb\r\n"},
         {"a\x01\x02" "b\r", "ab", "ab\r\n"},

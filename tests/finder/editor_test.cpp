@@ -20,11 +20,9 @@ const std::string home = std::string("\0\x47", 2), end = std::string("\0\x4f", 2
                   ins = std::string("\0\x52", 2), del = std::string("\0\x53", 2),
                   f1 = std::string("\0\x3b", 2);
 
-// The keyboard drops what was typed before the field appeared, up to an Esc; the
-// scripts below begin with one so that their keys reach the field.
 void typeKeys(const std::string& keys) {
     static std::string script;
-    script = "\x1b" + keys;
+    script = keys;
     dos::useScriptedKeys(script.data(), static_cast<int>(script.size()));
 }
 
@@ -128,12 +126,14 @@ TEST_F(Editor, RefusedKeysBeepAndChangeNothing) {
     }
 }
 
-TEST_F(Editor, KeysTypedBeforeTheFieldAreDropped) {
-    static const std::string script = "xyz" + home + "\x1b" + "abc\r";
+// A script's keys all wait from the start, yet none of them is typed ahead of the
+// field: dropping them would leave a script no way to answer the prompt.
+TEST_F(Editor, ScriptedKeysAreNotDroppedAsTypedAhead) {
+    static const std::string script = "xyzw" + home + "ab\r";
     dos::useScriptedKeys(script.data(), static_cast<int>(script.size()));
     static const KeyCode exitKeys[] = {KEY_ESC, 0};
     EXPECT_EQ(editField(typedNameWidth, text, FieldClass::printable, exitKeys), 0);
-    EXPECT_STREQ(text, "abc");
+    EXPECT_STREQ(text, "abzw");
 }
 
 TEST_F(Editor, FieldIsDrawnInTheCurrentColoursOverOldText) {

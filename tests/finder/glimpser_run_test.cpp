@@ -212,19 +212,19 @@ TEST_F(Glimpser, NameLongerThan79CharactersIsOpenedWhole) {
 
 TEST_F(Glimpser, PromptTakesTheNameBeforeTheFileIsLookedAt) {
     book("BOOK.PBK", 2);
-    // The keyboard drops what was typed ahead up to an Esc; after it, the name. The
-    // first match clears the window, prompt and all.
-    std::vector<std::string> screen = rows(run({"*", "book"}, "\x1bsmith02\r").output);
+    // The keys on standard input type the name. The first match clears the window,
+    // prompt and all.
+    std::vector<std::string> screen = rows(run({"*", "book"}, "smith02\r").output);
     EXPECT_EQ(screen[2], resultLine(1, "Smith02, Ann", "555-0102"));
     EXPECT_EQ(screen[3], "");
     EXPECT_EQ(screen[4], farewell);
 
-    screen = rows(run({"*", "c:\\missing"}, "\x1bsmith\r").output);
+    screen = rows(run({"*", "c:\\missing"}, "smith\r").output);
     EXPECT_EQ(screen[2], "");
     EXPECT_EQ(screen[3], "Enter name for search: smith");
     EXPECT_EQ(screen[4], "Search file C:\\MISSING not found");
 
-    screen = rows(run({"*", "book"}, "\x1bjones\r").output);
+    screen = rows(run({"*", "book"}, "jones\r").output);
     EXPECT_EQ(screen[3], "Enter name for search: jones");
     EXPECT_EQ(screen[4], "No entries found by this search:");
     EXPECT_EQ(screen[5], "      JONES   File: BOOK");

@@ -61,6 +61,19 @@ TEST_F(GlimpserTerminal, PromptPagerAndFarewell) {
     EXPECT_EQ(session.sttySettings(), readFile(dir / "before"));
 }
 
+TEST_F(GlimpserTerminal, KeysTypedBeforeThePromptAreDropped) {
+    // Typed while the shell still sleeps, so they wait in the terminal before the
+    // field is there.
+    TmuxSession session("sleep 1; " + programPath("GLIMPSER") + " '*' book", dir.path(),
+                        {{"DOS_DRIVES", "C=" + dir.path()}});
+    session.sendKeys({"-l", "jones"});
+    ASSERT_TRUE(session.waitFor("Enter name for search:")) << session.capture();
+    session.sendKeys({"-l", "smith01"});
+    session.sendKeys({"Enter"});
+    EXPECT_TRUE(session.waitFor("  1  Smith01, Ann")) << session.capture();
+    EXPECT_EQ(session.waitExit(), 0);
+}
+
 TEST_F(GlimpserTerminal, CtrlCEndsTheRunAndGivesTheTerminalBack) {
     const struct {
         const char* args;

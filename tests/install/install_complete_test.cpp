@@ -352,13 +352,18 @@ TEST(ReleaseNotes, MissingNotesGoStraightToTheEnd) {
     EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
 }
 
-TEST(ReleaseNotes, KeysTypedAheadOfThePauseAreDiscarded) {
+// Keys from a pipe are a script's answers, never typed ahead: all of them sent at
+// once still reach the confirmation, both fields and both pauses of 45 lines of notes.
+TEST(ReleaseNotes, KeysFromAPipeAnswerEveryPause) {
     InstallSandbox box;
-    // The keys after the field come before the pause and are thrown away; the end of
-    // input then breaks into the pause.
-    RunResult run = runStaged("INSTALL", box.options({"C:"}), {{"", "Y\r   "}});
-    EXPECT_EQ(run.status, 1);
-    std::string tail = infoLine(20) + "\r\n" + abortText();
+    box.writeAutoexec("PATH C:\\DOS\r\n");
+    makeDirs(box.hdFile("DOS"));
+    testing_support::RunOptions options = box.options({"C:"});
+    options.input = "Y\r\r  ";
+    testing_support::RunResult run = testing_support::runBuilt("INSTALL", options);
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::string tail = infoLine(45) + "\r\n" + completionText();
+    ASSERT_GE(run.output.size(), tail.size());
     EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
 }
 
