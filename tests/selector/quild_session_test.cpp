@@ -198,21 +198,22 @@ TEST_F(QuildSession, FailingMissingAndEmptySlotsReportAndCarryOn) {
     struct Case {
         const char* name;
         std::vector<int> slots;
-        const char* key;
+        std::vector<const char*> keys;
         const char* message;
     };
+    // The phone book manager starts highlighted, so its key chooses it at once; any
+    // key more would answer the message before it could be read.
     const Case cases[] = {
-        {"child ends with 1", {1}, "F2", "Could not start program.  Press any key"},
-        {"program missing", {2}, "F3", "Could not start program.  Press any key"},
-        {"slot without a program", {4}, "F5", "Program not installed.  Press any key"},
-        {"DOS access without COMSPEC", {7}, "F8", "Could not start program.  Press any key"},
+        {"child ends with 1", {1}, {"F2"}, "Could not start program.  Press any key"},
+        {"program missing", {2}, {"F3", "Enter"}, "Could not start program.  Press any key"},
+        {"slot without a program", {4}, {"F5", "Enter"}, "Program not installed.  Press any key"},
+        {"DOS access without COMSPEC", {7}, {"F8", "Enter"}, "Could not start program.  Press any key"},
     };
     writeScript(dir / "RNDL.COM", "echo ran > rndl.ran\nexit 1\n");
     for (const Case& c : cases) {
         writeFile(dir / "SELPREFS.DAT", setupRecordBytes(true, c.slots));
         auto session = start();
-        press(*session, c.key);
-        press(*session, "Enter");
+        for (const char* key : c.keys) press(*session, key);
         ASSERT_TRUE(session->waitFor(c.message)) << c.name << "\n" << session->capture();
         std::string screen = session->capture();
         EXPECT_EQ(textAt(screen, 2, 3, static_cast<int>(std::string(c.message).size())), c.message) << c.name;
