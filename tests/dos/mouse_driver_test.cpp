@@ -460,6 +460,9 @@ TEST(MouseReporting, FollowsThePointerAndTheTerminalsOwner) {
     dos::terminalHandOver();
     terminal.take();
     dos::mouseForceDriver(false);
+    // Later tests (and the children they fork) expect the terminal back with the layer.
+    dos::terminalTakeBack();
+    EXPECT_EQ(terminal.take(), "") << "no driver now: nothing turned on again";
 }
 
 // A private tmux server with one 80 x 25 pane; it tells which mouse modes the program
