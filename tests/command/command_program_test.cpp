@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
 
 #include "tests/support/sandbox.h"
 
@@ -165,6 +166,28 @@ TEST_F(CommandProgram, ControlCAtThePromptAbandonsTheLine) {
     EXPECT_EQ(result.output.find("never\r\n"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("^C\r\n"), std::string::npos) << result.output;
     EXPECT_NE(result.output.find("after\r\n"), std::string::npos) << result.output;
+}
+
+// Keys typed after a line belong to the program that line starts: the interpreter
+// reads none of them ahead, except the LF of a CR LF line end.
+TEST_F(CommandProgram, ProgramGetsEveryKeyAfterTheLineThatStartsIt) {
+    writeFile(disk / "PROBE.COM", "#!/bin/sh\nIFS= read -r line\nprintf '[%s]' \"$line\"\n");
+    ASSERT_EQ(chmod((disk / "PROBE.COM").c_str(), 0755), 0);
+    struct Case {
+        const char* input;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"probe\rZabc\nexit\r", "C:\\>probe\r\n[Zabc]\r\nC:\\>exit\r\n"},
+        {"probe\nZabc\nexit\r", "C:\\>probe\r\n[Zabc]\r\nC:\\>exit\r\n"},
+        // an escape sequence right after the line end is the program's, not a key here
+        {"probe\r\033[Aq\nexit\r", "C:\\>probe\r\n[\033[Aq]\r\nC:\\>exit\r\n"},
+    };
+    for (const Case& c : cases) {
+        RunResult result = run({}, c.input);
+        EXPECT_EQ(result.status, 0) << result.errors;
+        EXPECT_EQ(result.output, c.output) << c.input;
+    }
 }
 
 }  // namespace
