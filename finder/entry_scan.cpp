@@ -239,6 +239,19 @@ FirstBytes firstBytes(const FoldedText& text) {
     return {fold(first), want(first), fold(second), want(second), text.length > 1 ? std::size_t{1} : 0};
 }
 
+// The first start in a vector step's hit mask (bit j: a candidate at base + j) where
+// the whole text stands. A candidate past last ends the search, since every later one
+// is past it too.
+std::size_t firstFoldedHit(const char* data, std::size_t base, unsigned mask, std::size_t last,
+                           const FoldedText& text) {
+    for (; mask != 0; mask &= mask - 1) {
+        std::size_t at = base + static_cast<std::size_t>(__builtin_ctz(mask));
+        if (at > last) return notFound;
+        if (foldedEqual(data + at, text)) return at;
+    }
+    return notFound;
+}
+
 #if defined(__SSE2__)
 // Candidates 16 starts at a time while their second bytes are inside the data; *i is
 // where the search stands when it gives up.
@@ -253,11 +266,8 @@ std::size_t findFoldedNarrow(const char* data, std::size_t* i, std::size_t last,
         __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, fold1), want1),
                                     _mm_cmpeq_epi8(_mm_or_si128(b, fold2), want2));
         unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-        for (; mask != 0; mask &= mask - 1) {
-            std::size_t at = *i + static_cast<std::size_t>(__builtin_ctz(mask));
-            if (at > last) return notFound;
-            if (foldedEqual(data + at, text)) return at;
-        }
+        std::size_t at = firstFoldedHit(data, *i, mask, last, text);
+        if (at != notFound) return at;
     }
     return notFound;
 }
@@ -276,11 +286,8 @@ __attribute__((target("avx2"))) std::size_t findFoldedWide(const char* data, std
         __m256i hit = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, fold1), want1),
                                        _mm256_cmpeq_epi8(_mm256_or_si256(b, fold2), want2));
         unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit));
-        for (; mask != 0; mask &= mask - 1) {
-            std::size_t at = *i + static_cast<std::size_t>(__builtin_ctz(mask));
-            if (at > last) return notFound;
-            if (foldedEqual(data + at, text)) return at;
-        }
+        std::size_t at = firstFoldedHit(data, *i, mask, last, text);
+        if (at != notFound) return at;
     }
     return notFound;
 }
