@@ -235,6 +235,25 @@ void abandonSequence(KeyDecoder* d, DecodedBatch* out) {
     resetSequence(d);
 }
 
+// Holds b as the sequence's next byte; true when the sequence is now one of the
+// terminal's own keys, which has then been given.
+bool holdAndMatchTerminfo(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
+    append(d, b);
+    int key = 0;
+    if (!matchesTerminfo(d, &key)) return false;
+    resetSequence(d);
+    emitKey(out, key);
+    return true;
+}
+
+// The held byte b belongs to no sequence: what came before it is abandoned and b is
+// read afresh.
+void abandonBefore(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
+    d->pendingLength--;
+    abandonSequence(d, out);
+    feedGround(d, b, out);
+}
+
 void feedUtf8(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
     d->codePoint = (d->codePoint << 6) | (b & 0x3Fu);
     if (--d->utf8Left > 0) return;
@@ -299,13 +318,7 @@ void feedGround(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
 }
 
 void feedEscape(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
-    append(d, b);
-    int key = 0;
-    if (matchesTerminfo(d, &key)) {
-        resetSequence(d);
-        emitKey(out, key);
-        return;
-    }
+    if (holdAndMatchTerminfo(d, b, out)) return;
     if (b == '[') {
         d->state = inCsi;
         return;
@@ -355,13 +368,7 @@ void feedCsi(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
         overflow(d, b, out);
         return;
     }
-    append(d, b);
-    int key = 0;
-    if (matchesTerminfo(d, &key)) {
-        resetSequence(d);
-        emitKey(out, key);
-        return;
-    }
+    if (holdAndMatchTerminfo(d, b, out)) return;
     bool first = d->pendingLength == 3;
     if (first && b == '[') {
         d->state = inLinuxF;
@@ -387,10 +394,7 @@ void feedCsi(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
         return;
     }
     if (b >= 0x20 && b <= 0x3F) return;
-    // A byte that no sequence holds: whatever came before it is abandoned.
-    d->pendingLength--;
-    abandonSequence(d, out);
-    feedGround(d, b, out);
+    abandonBefore(d, b, out);
 }
 
 void feedSs3(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
@@ -399,13 +403,7 @@ void feedSs3(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
         overflow(d, b, out);
         return;
     }
-    append(d, b);
-    int key = 0;
-    if (matchesTerminfo(d, &key)) {
-        resetSequence(d);
-        emitKey(out, key);
-        return;
-    }
+    if (holdAndMatchTerminfo(d, b, out)) return;
     if (b >= 0x40 && b <= 0x7E) {
         int scan = lookupFinal(ss3Keys, b);
         int typed = lookupFinal(ss3KeypadChars, b);
@@ -418,19 +416,11 @@ void feedSs3(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
         return;
     }
     if (b >= 0x20 && b <= 0x3F) return;
-    d->pendingLength--;
-    abandonSequence(d, out);
-    feedGround(d, b, out);
+    abandonBefore(d, b, out);
 }
 
 void feedLinuxF(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
-    append(d, b);
-    int key = 0;
-    if (matchesTerminfo(d, &key)) {
-        resetSequence(d);
-        emitKey(out, key);
-        return;
-    }
+    if (holdAndMatchTerminfo(d, b, out)) return;
     if (b >= 'A' && b <= 'E') {
         resetSequence(d);
         emitKey(out, keyExtended + scanF1 + (b - 'A'));
@@ -440,9 +430,7 @@ void feedLinuxF(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
         abandonSequence(d, out);
         return;
     }
-    d->pendingLength--;
-    abandonSequence(d, out);
-    feedGround(d, b, out);
+    abandonBefore(d, b, out);
 }
 
 void feedX10Mouse(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
