@@ -7,19 +7,11 @@
 #include <vector>
 
 #include "tests/install/install_sandbox.h"
-#include "tests/install/staged_run.h"
 #include "tests/support/sandbox.h"
 
 namespace install_tests {
 namespace {
 
-using testing_support::fileExists;
-using testing_support::makeDirs;
-using testing_support::readFile;
-using testing_support::RunResult;
-using testing_support::writeFile;
-
-const std::string autoexecWithPath = "@ECHO OFF\r\nPATH C:\\DOS;C:\\UTIL\r\n";
 const std::string pausePrompt = "Press a key when ready ...";
 const char* const alwaysCopied[] = {"RNDL.COM", "RNDL.", "DEFAULT.PBF", "RNDLHLP.BIN", "QUILDTUP.BIN",
                                     "*.PDV", "RONDELLA.DOC", "GLIMPSER.EXE", "INFO.TXT", "READ.ME"};
@@ -88,7 +80,7 @@ TEST(CompleteInstallation, IntoAnExistingDirectoryWithPagedReleaseNotes) {
     makeDirs(box.hdFile("QUILD"));
     writeFile(box.hdFile("QUILD/SELPREFS.DAT"), record('a'));
 
-    RunResult run = runStaged("INSTALL", box.options({"C:"}), {{"", "Y\r\r"}, {pausePrompt, " "}, {pausePrompt, "x"}});
+    RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}), {{"", "Y\r\r"}, {pausePrompt, " "}, {pausePrompt, "x"}});
     ASSERT_EQ(run.status, 0) << run.output;
 
     std::string head = upToSubdirField() + "\r\n\n   Beginning installation to existing C:\\QUILD\r\n\n" +
@@ -125,7 +117,7 @@ TEST(CompleteInstallation, WithoutACommandInterpreterTheStepsGoOn) {
     makeDirs(box.hdFile("DOS"));
     testing_support::RunOptions options = box.options({"C:"});
     options.env[1].second = "";  // COMSPEC unset
-    RunResult run = runStaged("INSTALL", options, {{"", "Y\r\r"}});
+    RunResult run = runBuiltStaged("INSTALL", options, {{"", "Y\r\r"}});
     ASSERT_EQ(run.status, 0) << run.output;
     std::string copies;
     for (const std::string& name : alwaysCopiedNames()) copies += copyEcho(name, "C:\\QUILD") + "\r";
@@ -139,7 +131,7 @@ TEST(CompleteInstallation, WithoutACommandInterpreterTheStepsGoOn) {
 
 TEST(CompleteInstallation, WithoutAutoexecNoBatchFilesAreWritten) {
     InstallSandbox box(3);
-    RunResult run = runStaged("INSTALL", box.options({"c"}), {{"", "y\r"}});
+    RunResult run = runBuiltStaged("INSTALL", box.options({"c"}), {{"", "y\r"}});
     ASSERT_EQ(run.status, 0) << run.output;
     std::string head = titleText() + spaceText(10000000) + "OK\r\n\n" + "\r\n   No autoexec.bat file found on c:\\\r\n" +
                        "   NOTE: Batch files for RONDELLA and ASKIT will NOT be installed\r\n" + verifyText('C') +
@@ -167,7 +159,7 @@ TEST(CompleteInstallation, ReinstallationKeepsThePhoneBookAndTheFirstBackup) {
     writeFile(box.hdFile("QUILD/SELPREFS.DAT"), record('b'));
     writeFile(box.hdFile("QUILD/SELPREFS.BAK"), record('a'));
 
-    RunResult run = runStaged("INSTALL", box.options({"C:"}), {{"", "Y\r\r"}});
+    RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}), {{"", "Y\r\r"}});
     ASSERT_EQ(run.status, 0) << run.output;
     expectCopyEchoes(run.output, alwaysCopiedNames(), "C:\\QUILD");
     std::size_t notice = run.output.find("\r   ADDRESS.PBK exists; file not copied\r\n\n" + copyEcho("QUILD.EXE", "C:\\QUILD"));
@@ -196,7 +188,7 @@ TEST(CompleteInstallation, RootOfTheTargetAsInstallationDirectory) {
         box.writeAutoexec(autoexecWithPath);
         makeDirs(box.hdFile("DOS"));
         writeFile(box.hdFile("SELPREFS.DAT"), record('r'));
-        RunResult run = runStaged("INSTALL", box.options({"C:"}), {{"", "Y" + c.fieldKeys + "\r"}});
+        RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}), {{"", "Y" + c.fieldKeys + "\r"}});
         ASSERT_EQ(run.status, 0) << c.title << run.output;
         std::string head = upToSubdirField() + "\r\n\n   Beginning installation to existing C:\\\r\n\n" +
                            "   Copying files to destination \r\n";
@@ -217,7 +209,7 @@ TEST(CompleteInstallation, RootReinstallationKeepsThePhoneBookThere) {
     InstallSandbox box(3);
     writeFile(box.hdFile("ADDRESS.PBK"), "the user's own phone book\r\n");
     writeFile(box.hdFile("QUILD.EXE"), "an older selector");
-    RunResult run = runStaged("INSTALL", box.options({"C:"}), {{"", "Y\b\b\b\b\b\b\r"}});
+    RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}), {{"", "Y\b\b\b\b\b\b\r"}});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("\r   ADDRESS.PBK exists; file not copied\r\n\n" + copyEcho("QUILD.EXE", "C:\\")),
               std::string::npos)
@@ -231,7 +223,7 @@ TEST(CompleteInstallation, EditedSubdirectoryIsUsedEverywhere) {
     box.writeAutoexec(autoexecWithPath);
     makeDirs(box.hdFile("DOS"));
     // "_" and "." cannot be typed; Left and a letter replace
-    RunResult run = runStaged("INSTALL", box.options({"C:"}),
+    RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}),
                               {{"", std::string("Y\b\b\b\b\bPIM_.2\0\x4bX\r\r", 17)}});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("\r\n\n   Creating directory C:\\PIMX\r\n"), std::string::npos) << run.output;
@@ -264,7 +256,7 @@ TEST(CompleteInstallation, BatchDirectoryField) {
         makeDirs(box.hdFile("DOS"));
         makeDirs(box.hdFile("UTIL"));
         writeFile(box.hdFile("DOS/RONDELLA.BAT"), "an older batch file");
-        RunResult run = runStaged("INSTALL", box.options({"C:"}), {{"", "Y\r" + c.fieldKeys}});
+        RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}), {{"", "Y\r" + c.fieldKeys}});
         ASSERT_EQ(run.status, 0) << c.title << run.output;
 
         std::string field = "      Batch Dir => ";
@@ -333,9 +325,9 @@ TEST(ReleaseNotes, PauseComesBeforeEveryTwentyFirstPiece) {
     for (const PagingCase& c : cases) {
         InstallSandbox box;
         box.writeInfo(c.lines);
-        std::vector<Stage> stages{{"", "Y\r"}};
+        std::vector<InputStage> stages{{"", "Y\r"}};
         for (int i = 0; i < c.pauses; ++i) stages.push_back({pausePrompt, "\r"});
-        RunResult run = runStaged("INSTALL", box.options({"C:"}), stages);
+        RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}), stages);
         ASSERT_EQ(run.status, 0) << c.title << run.output;
         std::string tail = releaseNotesText(c.pieces) + completionText();
         ASSERT_GE(run.output.size(), tail.size()) << c.title;
@@ -346,7 +338,7 @@ TEST(ReleaseNotes, PauseComesBeforeEveryTwentyFirstPiece) {
 TEST(ReleaseNotes, MissingNotesGoStraightToTheEnd) {
     InstallSandbox box;
     std::remove(box.floppyFile("INFO.TXT").c_str());
-    RunResult run = runStaged("INSTALL", box.options({"C:"}), {{"", "Y\r"}});
+    RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}), {{"", "Y\r"}});
     ASSERT_EQ(run.status, 0) << run.output;
     std::string tail = " was not located.\r\n\n" + completionText();
     EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
@@ -358,9 +350,7 @@ TEST(ReleaseNotes, KeysFromAPipeAnswerEveryPause) {
     InstallSandbox box;
     box.writeAutoexec("PATH C:\\DOS\r\n");
     makeDirs(box.hdFile("DOS"));
-    testing_support::RunOptions options = box.options({"C:"});
-    options.input = "Y\r\r  ";
-    testing_support::RunResult run = testing_support::runBuilt("INSTALL", options);
+    RunResult run = box.run({"C:"}, "Y\r\r  ");
     EXPECT_EQ(run.status, 0) << run.output;
     std::string tail = infoLine(45) + "\r\n" + completionText();
     ASSERT_GE(run.output.size(), tail.size());

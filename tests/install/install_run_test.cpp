@@ -9,20 +9,10 @@
 #include <vector>
 
 #include "tests/install/install_sandbox.h"
-#include "tests/install/staged_run.h"
 #include "tests/support/sandbox.h"
 
 namespace install_tests {
 namespace {
-
-using testing_support::fileExists;
-using testing_support::makeDirs;
-using testing_support::readFile;
-using testing_support::RunResult;
-using testing_support::runBuilt;
-using testing_support::writeFile;
-
-const std::string autoexecWithPath = "@ECHO OFF\r\nPATH C:\\DOS;C:\\UTIL\r\n";
 
 std::string upToVerify(char drive = 'C') { return titleText() + spaceText(10000000) + "OK\r\n\n" + verifyText(drive); }
 
@@ -92,9 +82,7 @@ TEST(InstallStops, DisketteAsTargetIsCheckedLikeAnyDrive) {
 TEST(InstallStops, ExactlyTheRequiredSpacePasses) {
     InstallSandbox box;
     box.writeAutoexec(autoexecWithPath);
-    testing_support::RunOptions options = box.options({"C:"}, 600000);
-    options.input = "N";
-    RunResult run = runBuilt("INSTALL", options);
+    RunResult run = box.run({"C:"}, "N", 600000);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, titleText() + spaceText(600000) + "OK\r\n\n" + verifyText('C') +
                               "\r\nRestart installation with correct drive designation.\r\n");
@@ -114,9 +102,7 @@ TEST(InstallStops, AnswerNoAfterAnyFormOfTheDriveArgument) {
     for (const DriveArgCase& c : cases) {
         InstallSandbox box;
         box.writeAutoexec(autoexecWithPath);
-        testing_support::RunOptions options = box.options({c.arg});
-        options.input = c.keys;
-        RunResult run = runBuilt("INSTALL", options);
+        RunResult run = box.run({c.arg}, c.keys);
         EXPECT_EQ(run.status, 1) << c.arg;
         EXPECT_EQ(run.output, upToVerify() + "\r\nRestart installation with correct drive designation.\r\n")
             << c.arg << " keys " << c.keys;
@@ -127,9 +113,7 @@ TEST(InstallStops, AnswerNoAfterAnyFormOfTheDriveArgument) {
 TEST(InstallStops, PathLineAddedBeforeTheAnswerNoStays) {
     InstallSandbox box;
     box.writeAutoexec("@ECHO OFF\r\nPROMPT $P$G");
-    testing_support::RunOptions options = box.options({"C:"});
-    options.input = "N";
-    RunResult run = runBuilt("INSTALL", options);
+    RunResult run = box.run({"C:"}, "N");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, titleText() + spaceText(10000000) + "OK\r\n\n" + "   No path found.  Adding ... - Done\r\n\n" +
                               verifyText('C') + "\r\nRestart installation with correct drive designation.\r\n");
@@ -156,9 +140,7 @@ TEST(InstallStops, AutoexecThatCannotBeReadOrChanged) {
         }
         InstallSandbox box;
         std::filesystem::create_symlink(c.target, box.hdFile("AUTOEXEC.BAT"));
-        testing_support::RunOptions options = box.options({"C:"});
-        options.input = "n";
-        RunResult run = runBuilt("INSTALL", options);
+        RunResult run = box.run({"C:"}, "n");
         EXPECT_EQ(run.status, 1) << c.title;
         EXPECT_EQ(run.output, titleText() + spaceText(10000000) + "OK\r\n\n" + c.notice + verifyText('C') +
                                   "\r\nRestart installation with correct drive designation.\r\n")
@@ -169,9 +151,7 @@ TEST(InstallStops, AutoexecThatCannotBeReadOrChanged) {
 TEST(InstallStops, EscInTheSubdirectoryFieldAborts) {
     InstallSandbox box;
     box.writeAutoexec(autoexecWithPath);
-    testing_support::RunOptions options = box.options({"C:"});
-    options.input = "yNEW\033";
-    RunResult run = runBuilt("INSTALL", options);
+    RunResult run = box.run({"C:"}, "yNEW\033");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, upToVerify() + subdirPromptText('C') + abortText());
     EXPECT_FALSE(fileExists(box.hdFile("QUILD")));
@@ -193,9 +173,7 @@ TEST(InstallStops, EndOfInputIsAControlBreak) {
     for (const EndCase& c : cases) {
         InstallSandbox box;
         box.writeAutoexec(autoexecWithPath);
-        testing_support::RunOptions options = box.options({"C:"});
-        options.input = c.keys;
-        RunResult run = runBuilt("INSTALL", options);
+        RunResult run = box.run({"C:"}, c.keys);
         EXPECT_EQ(run.status, 1) << c.title;
         std::string expectedEnd = c.outputEnd + abortText();
         ASSERT_GE(run.output.size(), expectedEnd.size()) << c.title << run.output;
@@ -208,7 +186,7 @@ TEST(InstallStops, CtrlCWhileWaitingForAKey) {
     InstallSandbox box;
     box.writeAutoexec(autoexecWithPath);
     // The input stays open: the break alone ends the run.
-    RunResult run = runStaged("INSTALL", box.options({"C:"}),
+    RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}),
                               {{verifyText('C'), "\x03"}, {"never shown", ""}});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, upToVerify() + abortText());
@@ -217,9 +195,7 @@ TEST(InstallStops, CtrlCWhileWaitingForAKey) {
 TEST(InstallStops, DirectoryThatCannotBeMade) {
     InstallSandbox box;
     box.writeAutoexec(autoexecWithPath);
-    testing_support::RunOptions options = box.options({"C:"});
-    options.input = "Y\b\b\b\b\b\b\\NO\\SUCH\r";
-    RunResult run = runBuilt("INSTALL", options);
+    RunResult run = box.run({"C:"}, "Y\b\b\b\b\b\b\\NO\\SUCH\r");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, upToVerify() + subdirPromptText('C') + "\r\n\n   Creating directory C:\\NO\\SUCH\r\n" +
                               "\r\nError creating or locating directory.  Review name, consult\r\n"

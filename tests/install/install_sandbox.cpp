@@ -4,9 +4,6 @@
 
 namespace install_tests {
 
-using testing_support::makeDirs;
-using testing_support::writeFile;
-
 namespace {
 
 const char* const diskNames[] = {
@@ -50,6 +47,12 @@ testing_support::RunOptions InstallSandbox::options(std::vector<std::string> arg
         {"COMSPEC", testing_support::programPath("COMMAND")},
     };
     return run;
+}
+
+RunResult InstallSandbox::run(std::vector<std::string> args, const std::string& keys, long long freeBytes) const {
+    testing_support::RunOptions run = options(std::move(args), freeBytes);
+    run.input = keys;
+    return runBuilt("INSTALL", run);
 }
 
 std::string titleText() {

@@ -9,6 +9,18 @@
 
 namespace install_tests {
 
+using testing_support::fileExists;
+using testing_support::InputStage;
+using testing_support::makeDirs;
+using testing_support::readFile;
+using testing_support::runBuilt;
+using testing_support::runBuiltStaged;
+using testing_support::RunResult;
+using testing_support::writeFile;
+
+// An AUTOEXEC.BAT whose PATH offers C:\DOS\ as the batch directory.
+inline const std::string autoexecWithPath = "@ECHO OFF\r\nPATH C:\\DOS;C:\\UTIL\r\n";
+
 class InstallSandbox {
 public:
     // The diskette gets every name of the copy lists (each file's text names it),
@@ -23,6 +35,8 @@ public:
 
     // INSTALL with these arguments, started in the diskette folder.
     testing_support::RunOptions options(std::vector<std::string> args, long long freeBytes = 10000000) const;
+    // INSTALL run so, with these keys on standard input and then its end.
+    RunResult run(std::vector<std::string> args, const std::string& keys, long long freeBytes = 10000000) const;
 
 private:
     testing_support::TempDir dir_;

@@ -60,10 +60,12 @@ void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK
 
 }  // namespace
 
-RunResult runBuilt(const std::string& dosName, const RunOptions& options) {
+namespace {
+
+// Starts the program on three pipes; in, out and err receive the parent's ends.
+pid_t startOnPipes(const std::string& program, const RunOptions& options, int& inFd, int& outFd, int& errFd) {
     int in[2], out[2], err[2];
     if (pipe(in) || pipe(out) || pipe(err)) throw std::runtime_error("pipe failed");
-    std::string program = programPath(dosName);
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
@@ -88,27 +90,53 @@ RunResult runBuilt(const std::string& dosName, const RunOptions& options) {
     close(in[0]);
     close(out[1]);
     close(err[1]);
+    inFd = in[1];
+    outFd = out[0];
+    errFd = err[0];
+    return pid;
+}
+
+}  // namespace
+
+RunResult runBuiltStaged(const std::string& dosName, const RunOptions& options, const std::vector<InputStage>& stages) {
+    int inFd, outFd, errFd;
+    pid_t pid = startOnPipes(programPath(dosName), options, inFd, outFd, errFd);
     signal(SIGPIPE, SIG_IGN);
-    setNonBlocking(in[1]);
-    setNonBlocking(out[0]);
-    setNonBlocking(err[0]);
+    setNonBlocking(inFd);
+    setNonBlocking(outFd);
+    setNonBlocking(errFd);
 
     RunResult result;
+    // Keys of the stages whose text has shown, not yet taken by the pipe.
+    std::string pending;
     size_t written = 0;
+    size_t nextStage = 0;
+    size_t searchFrom = 0;
     bool inputOpen = true;
-    if (options.input.empty()) {
-        close(in[1]);
-        inputOpen = false;
-    }
+    auto release = [&] {
+        while (nextStage < stages.size()) {
+            size_t at = result.output.find(stages[nextStage].waitFor, searchFrom);
+            if (at == std::string::npos) break;
+            searchFrom = at + stages[nextStage].waitFor.size();
+            pending += stages[nextStage].keys;
+            ++nextStage;
+        }
+        if (inputOpen && nextStage == stages.size() && written >= pending.size()) {
+            close(inFd);
+            inputOpen = false;
+        }
+    };
+    release();
+
     bool outOpen = true, errOpen = true;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeoutSeconds);
     while (outOpen || errOpen) {
         struct pollfd fds[3];
         int n = 0;
         int outIndex = -1, errIndex = -1, inIndex = -1;
-        if (outOpen) { fds[n] = {out[0], POLLIN, 0}; outIndex = n++; }
-        if (errOpen) { fds[n] = {err[0], POLLIN, 0}; errIndex = n++; }
-        if (inputOpen) { fds[n] = {in[1], POLLOUT, 0}; inIndex = n++; }
+        if (outOpen) { fds[n] = {outFd, POLLIN, 0}; outIndex = n++; }
+        if (errOpen) { fds[n] = {errFd, POLLIN, 0}; errIndex = n++; }
+        if (inputOpen && written < pending.size()) { fds[n] = {inFd, POLLOUT, 0}; inIndex = n++; }
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) {
             kill(pid, SIGKILL);
@@ -124,25 +152,30 @@ RunResult runBuilt(const std::string& dosName, const RunOptions& options) {
             else if (got == 0 || (errno != EAGAIN && errno != EINTR))
                 open = false;
         };
-        drain(outIndex, out[0], result.output, outOpen);
-        drain(errIndex, err[0], result.errors, errOpen);
+        drain(outIndex, outFd, result.output, outOpen);
+        drain(errIndex, errFd, result.errors, errOpen);
         if (inIndex >= 0 && (fds[inIndex].revents & (POLLOUT | POLLERR | POLLHUP))) {
-            ssize_t put = write(in[1], options.input.data() + written, options.input.size() - written);
+            ssize_t put = write(inFd, pending.data() + written, pending.size() - written);
             if (put > 0) written += static_cast<size_t>(put);
-            if (put < 0 && errno != EAGAIN && errno != EINTR) written = options.input.size();
-            if (written >= options.input.size()) {
-                close(in[1]);
+            // The program has gone: nothing more can be sent.
+            if (put < 0 && errno != EAGAIN && errno != EINTR) {
+                close(inFd);
                 inputOpen = false;
             }
         }
+        if (inputOpen) release();
     }
-    if (inputOpen) close(in[1]);
-    close(out[0]);
-    close(err[0]);
+    if (inputOpen) close(inFd);
+    close(outFd);
+    close(errFd);
     int status = 0;
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+RunResult runBuilt(const std::string& dosName, const RunOptions& options) {
+    return runBuiltStaged(dosName, options, {{"", options.input}});
 }
 
 }  // namespace testing_support

@@ -51,4 +51,15 @@ std::string programPath(const std::string& dosName);
 // terminal) and waits for it.
 RunResult runBuilt(const std::string& dosName, const RunOptions& options);
 
+// Keys that are sent once standard output holds a text (after the previous stage's).
+struct InputStage {
+    std::string waitFor;
+    std::string keys;
+};
+
+// Like runBuilt, with standard input fed stage by stage instead of options.input; it
+// is closed after the last stage, so the end of input comes only then. Stages whose
+// text never shows are not sent.
+RunResult runBuiltStaged(const std::string& dosName, const RunOptions& options, const std::vector<InputStage>& stages);
+
 }  // namespace testing_support
