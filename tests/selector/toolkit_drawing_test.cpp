@@ -1,7 +1,9 @@
 // Colour schemes, the home window, frames and the message area on the headless screen.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "dos/screen.h"
@@ -117,39 +119,29 @@ std::vector<std::string> frameRows(int column, int row, int width, int rows) {
     return out;
 }
 
-TEST_F(ToolkitDrawing, BoxOfHeightTwoIsTheBlankersClockFrame) {
-    scripted::fillScreen('.', 7);
-    drawBox(5, 3, 7, 2, 0);
-    std::vector<std::string> expected = {
-        ".\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF.",
-        ".\xB3.......\xB3.",
-        ".\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9.",
-        "...........",
+// Each frame is drawn on a screen of dots and read back with a border of one cell,
+// so that a cell written outside the frame shows as well as a missing one.
+TEST_F(ToolkitDrawing, BoxCoversItsColumnsAndRowsAndNothingElse) {
+    struct Case {
+        const char* name;
+        std::int16_t column, row, innerWidth, height, doubleLine;
+        std::vector<std::string> rows;  // from (column - 1, row - 1)
     };
-    EXPECT_EQ(frameRows(4, 3, 11, 4), expected);
-}
-
-TEST_F(ToolkitDrawing, BoxOfHeightOneHasNoSides) {
-    scripted::fillScreen('.', 7);
-    drawBox(2, 2, 3, 1, 1);
-    std::vector<std::string> expected = {
-        ".......",
-        ".\xC9\xCD\xCD\xCD\xBB.",
-        ".\xC8\xCD\xCD\xCD\xBC.",
-        ".......",
+    const Case cases[] = {
+        {"the blanker's clock frame", 5, 3, 7, 2, 0,
+         {"...........", ".\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF.", ".\xB3.......\xB3.", ".\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9.",
+          "..........."}},
+        {"height one has no sides", 2, 2, 3, 1, 1,
+         {".......", ".\xC9\xCD\xCD\xCD\xBB.", ".\xC8\xCD\xCD\xCD\xBC.", "......."}},
+        {"height zero writes the bottom over the top", 2, 2, 3, 0, 0,
+         {".......", ".\xC0\xC4\xC4\xC4\xD9.", "......."}},
     };
-    EXPECT_EQ(frameRows(1, 1, 7, 4), expected);
-}
-
-TEST_F(ToolkitDrawing, BoxOfHeightZeroWritesTheBottomOverTheTop) {
-    scripted::fillScreen('.', 7);
-    drawBox(2, 2, 3, 0, 0);
-    std::vector<std::string> expected = {
-        ".......",
-        ".\xC0\xC4\xC4\xC4\xD9.",
-        ".......",
-    };
-    EXPECT_EQ(frameRows(1, 1, 7, 3), expected);
+    for (const Case& c : cases) {
+        scripted::fillScreen('.', 7);
+        drawBox(c.column, c.row, c.innerWidth, c.height, c.doubleLine);
+        int width = c.innerWidth + 4;
+        EXPECT_EQ(frameRows(c.column - 1, c.row - 1, width, static_cast<int>(c.rows.size())), c.rows) << c.name;
+    }
 }
 
 TEST_F(ToolkitDrawing, BoxIsPlacedInTheCurrentWindowWithTheCurrentColours) {
