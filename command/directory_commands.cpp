@@ -58,7 +58,10 @@ int commandChangeDir(const char* arguments, Session*) {
     return 0;
 }
 
-int commandMakeDir(const char* arguments, Session*) {
+namespace {
+
+// MD and RD take exactly one directory name; on failure each says DOS's own words.
+int oneDirectoryOperation(const char* arguments, int (*operation)(const char*), const char* failure) {
     Arguments words{};
     splitArguments(arguments, &words);
     if (words.count == 0) {
@@ -69,29 +72,22 @@ int commandMakeDir(const char* arguments, Session*) {
         say("Too many parameters\r\n");
         return 1;
     }
-    if (dos::makeDir(words.words[0]) != 0) {
-        say("Unable to create directory\r\n");
+    if (operation(words.words[0]) != 0) {
+        say(failure);
         return 1;
     }
     return 0;
 }
 
+}  // namespace
+
+int commandMakeDir(const char* arguments, Session*) {
+    return oneDirectoryOperation(arguments, dos::makeDir, "Unable to create directory\r\n");
+}
+
 int commandRemoveDir(const char* arguments, Session*) {
-    Arguments words{};
-    splitArguments(arguments, &words);
-    if (words.count == 0) {
-        say("Required parameter missing\r\n");
-        return 1;
-    }
-    if (words.count > 1) {
-        say("Too many parameters\r\n");
-        return 1;
-    }
-    if (dos::removeDir(words.words[0]) != 0) {
-        say("Invalid path, not directory,\r\nor directory not empty\r\n");
-        return 1;
-    }
-    return 0;
+    return oneDirectoryOperation(arguments, dos::removeDir,
+                                 "Invalid path, not directory,\r\nor directory not empty\r\n");
 }
 
 }  // namespace command
