@@ -26,6 +26,7 @@ constexpr SlotEntry slotList[appSlotCount] = {
 };
 
 constexpr int enableByteBase = 100;
+constexpr char menuTitle[] = " QUILD Application Selector ";
 constexpr char quitItem[] = " Quit QUILD . . . . . . . . . . . . . . F10 ";
 
 }  // namespace
@@ -59,6 +60,19 @@ void buildFullPath(AppSlot& slot, const char* startDirectory) {
         length = std::snprintf(slot.fullPath, appFieldSize, "%s%s%s", startDirectory, separator, slot.programFile);
     }
     if (length < 0 || length >= appFieldSize) std::snprintf(slot.fullPath, appFieldSize, "%s", slot.programFile);
+}
+
+void startMenu(MenuList& menu) {
+    std::memset(&menu, 0, sizeof menu);
+    menu.normalForeground = 0;
+    menu.normalBackground = 7;
+    menu.highlightForeground = 15;
+    menu.highlightBackground = 0;
+    menu.left = 17;
+    menu.top = 9;
+    menu.right = 64;
+    menu.bottom = 19;
+    std::snprintf(menu.title, sizeof menu.title, "%s", menuTitle);
 }
 
 int buildMenuItems(AppTable& table, const char* startDirectory, MenuList& menu) {

@@ -37,6 +37,10 @@ bool formStartDirectory(const char* currentDirectory, char (&startDirectory)[sta
 // names the same file since children start in the start directory.
 void buildFullPath(AppSlot& slot, const char* startDirectory);
 
+// The main menu as it starts, before the items and their colours are set: normal
+// colours 0 on 7, highlight 15 on 0, columns 17-64, rows 9-19, and the title.
+void startMenu(MenuList& menu);
+
 // Items for the slots whose enable byte (setup record byte 100 + slot) is set, at
 // most maxApplicationRows of them, between the spacer at item 0 and the Quit item;
 // full paths for those slots. Returns the application row count.

@@ -1,8 +1,5 @@
 #include "selector/main_loop.h"
 
-#include <cstdio>
-#include <cstring>
-
 #include "dos/console.h"
 #include "dos/drives.h"
 #include "dos/screen.h"
@@ -19,7 +16,6 @@ namespace {
 constexpr unsigned char invertingCursor = 219;
 constexpr int mouseCursorByte = 99;
 constexpr int firstHighlightByte = 101;
-constexpr char menuTitle[] = " QUILD Application Selector ";
 
 void setUpMouse(unsigned char cursorCharacter) {
     mousePresent = 0;
@@ -32,19 +28,6 @@ void setUpMouse(unsigned char cursorCharacter) {
     mouseRatio(8, 24);
     mouseCursorShown = 0;
     defineMouseCursor(cursorCharacter);
-}
-
-void initialMenu(MenuList& menu) {
-    std::memset(&menu, 0, sizeof menu);
-    menu.normalForeground = 0;
-    menu.normalBackground = 7;
-    menu.highlightForeground = 15;
-    menu.highlightBackground = 0;
-    menu.left = 17;
-    menu.top = 9;
-    menu.right = 64;
-    menu.bottom = 19;
-    std::snprintf(menu.title, sizeof menu.title, "%s", menuTitle);
 }
 
 }  // namespace
@@ -75,7 +58,7 @@ int startSelector(Selector& selector) {
     selector.applicationRows = 0;
     dos::consoleWrite("\n");
 
-    initialMenu(selector.menu);
+    startMenu(selector.menu);
     selector.selection = {};
     selector.applicationRows = buildMenuItems(selector.table, selector.start.directory, selector.menu);
 

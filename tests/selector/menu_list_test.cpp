@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dos/screen.h"
+#include "selector/app_table.h"
 #include "selector/setup_record.h"
 #include "tests/selector/scripted_world.h"
 #include "textui/colour_schemes.h"
@@ -23,16 +24,9 @@ constexpr KeyCode F1 = 315, F2 = 316, F8 = 322, F9 = 323, F10 = 324;
 // The installer's menu: spacer, F1, F2, F8, F9, Quit, spacer.
 MenuList installerMenu() {
     MenuList menu;
-    std::memset(&menu, 0, sizeof menu);
-    menu.normalForeground = 0;
-    menu.normalBackground = 7;
-    menu.highlightForeground = 15;
+    startMenu(menu);
     menu.highlightBackground = 1;
-    menu.left = 17;
-    menu.top = 9;
-    menu.right = 64;
     menu.bottom = 17;
-    std::snprintf(menu.title, sizeof menu.title, "%s", " QUILD Application Selector ");
     const KeyCode keys[] = {0, F1, F2, F8, F9, F10, 0};
     const char* texts[] = {"", "help F1", "phone F2", "dos F8", "setup F9", "quit F10", ""};
     for (int i = 0; i < 7; ++i) {
