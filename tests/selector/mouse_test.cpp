@@ -21,6 +21,12 @@ protected:
         mouseRegisters = dos::MouseRegisters{};
     }
     void TearDown() override { dos::mouseForceDriver(false); }
+
+    static void resetDriver() {
+        std::int16_t status = 0;
+        std::int16_t buttons = 0;
+        mouseReset(&status, &buttons);
+    }
 };
 
 TEST_F(MouseCalls, ResetReportsTheDriver) {
@@ -63,9 +69,7 @@ TEST_F(MouseCalls, RegistersACallDoesNotLoadKeepThePreviousValues) {
 }
 
 TEST_F(MouseCalls, ShowAndHideLoadOnlyTheFunction) {
-    std::int16_t status = 0;
-    std::int16_t buttons = 0;
-    mouseReset(&status, &buttons);
+    resetDriver();
     mouseSetPos(16, 24);
     mouseRegisters.si = 0x1111;
     mouseRegisters.di = 0x2222;
@@ -118,12 +122,11 @@ TEST_F(MouseCalls, InputsGoToTheirRegisters) {
 }
 
 TEST_F(MouseCalls, SecondPressQueryCountsNothing) {
-    std::int16_t status = 0;
-    std::int16_t buttons = 0;
-    mouseReset(&status, &buttons);
+    resetDriver();
     dos::mouseReportButton(0, true, 79, 24);
     dos::mouseReportButton(0, false, 79, 24);
 
+    std::int16_t status = -1;
     std::int16_t count = -1;
     std::int16_t x = -1;
     std::int16_t y = -1;
@@ -143,12 +146,11 @@ TEST_F(MouseCalls, SecondPressQueryCountsNothing) {
 }
 
 TEST_F(MouseCalls, StatusHandsBackPositionAndButtons) {
-    std::int16_t status = 0;
-    std::int16_t buttons = 0;
-    mouseReset(&status, &buttons);
+    resetDriver();
     dos::mouseReportButton(1, true, 10, 3);
     std::int16_t x = 0;
     std::int16_t y = 0;
+    std::int16_t buttons = 0;
     mouseStatus(&x, &y, &buttons);
     EXPECT_EQ(x, 80);
     EXPECT_EQ(y, 24);
@@ -156,9 +158,7 @@ TEST_F(MouseCalls, StatusHandsBackPositionAndButtons) {
 }
 
 TEST_F(MouseCalls, HandCursorHandsOverThePointingHandThenShows) {
-    std::int16_t status = 0;
-    std::int16_t buttons = 0;
-    mouseReset(&status, &buttons);
+    resetDriver();
     mouseRegisters.bx = 0x5555;
     mouseRegisters.cx = 0x5555;
     mouseHandCursor();
@@ -187,15 +187,14 @@ struct QuietSpeaker : dos::Speaker {
 TEST_F(MouseCalls, ClicksAmongTheKeysReachTheDriverAndAreNoKeys) {
     QuietSpeaker quiet;
     dos::useSpeaker(&quiet);
-    std::int16_t status = 0;
-    std::int16_t buttons = 0;
-    mouseReset(&status, &buttons);
+    resetDriver();
     // SGR reports count cells from 1 and number the right button 2.
     const std::string bytes = "\x1b[<0;11;6M\x1b[<0;11;6m\x1b[<2;80;25M\r";
     dos::useScriptedKeys(bytes.data(), static_cast<int>(bytes.size()));
     EXPECT_EQ(getKey(), KEY_ENTER);
     dos::useSpeaker(nullptr);
 
+    std::int16_t status = 0;
     std::int16_t count = 0;
     std::int16_t x = 0;
     std::int16_t y = 0;
