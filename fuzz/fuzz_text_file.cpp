@@ -8,18 +8,11 @@
 #include <string>
 
 #include "dos/files.h"
+#include "tests/dos/text_mode_reference.h"
 
 namespace {
 
-std::string textOf(const std::string& bytes) {
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == 26) break;
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        out += bytes[i];
-    }
-    return out;
-}
+using dos_testing::textOf;
 
 const std::string& scratchFile() {
     static std::string path = [] {

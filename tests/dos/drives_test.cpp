@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/drives.h"
+#include "tests/dos/temp_drive.h"
 #include "tests/support/sandbox.h"
 
 namespace {
@@ -32,10 +33,7 @@ std::string curDir(int dosDrive) {
 
 // The real path of the temporary root, so that expectations compare with what the
 // layer canonicalises.
-std::string realOf(const std::string& path) {
-    char buf[PATH_MAX];
-    return realpath(path.c_str(), buf) ? buf : path;
-}
+using dos_testing::realOf;
 
 class DrivesTest : public ::testing::Test {
 protected:

@@ -18,20 +18,19 @@
 
 #include "dos/drives.h"
 #include "dos/files.h"
+#include "tests/dos/temp_drive.h"
+#include "tests/dos/text_mode_reference.h"
 #include "tests/support/sandbox.h"
 
 namespace {
 
+using dos_testing::realOf;
+using dos_testing::textOf;
 using testing_support::fileExists;
 using testing_support::makeDirs;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-std::string realOf(const std::string& path) {
-    char buf[PATH_MAX];
-    return realpath(path.c_str(), buf) ? buf : path;
-}
 
 // Every line readLine hands out, in order, with buffers of the given size.
 std::vector<std::string> readLines(const char* dosPath, const char* mode, int size) {
@@ -56,17 +55,6 @@ std::string readAll(const char* dosPath, const char* mode) {
     return all;
 }
 
-// What text mode makes of bytes: CR LF to LF, nothing from a Ctrl-Z on.
-std::string textOf(const std::string& bytes) {
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == 26) break;
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
-        out += bytes[i];
-    }
-    return out;
-}
-
 // "" when the bytes agree, else where they part, in a few escaped bytes (the files
 // compared are too long to print whole).
 std::string difference(const std::string& got, const std::string& want) {
@@ -87,17 +75,10 @@ std::string difference(const std::string& got, const std::string& want) {
            std::to_string(at) + " got \"" + excerpt(got) + "\" want \"" + excerpt(want) + "\"";
 }
 
-class FilesTest : public ::testing::Test {
+// E: is mapped on a directory that is not there: a drive that is not ready.
+class FilesTest : public dos_testing::TempDriveTest {
 protected:
-    void SetUp() override {
-        c = realOf(tmp.path());
-        std::string map = "C=" + c + ";E=" + c + "/gone";
-        ASSERT_TRUE(dos::initDrives(map.c_str(), c.c_str()));
-    }
-    void TearDown() override { (void)chdir("/"); }
-
-    TempDir tmp;
-    std::string c;
+    void SetUp() override { mapDrives(";E=" + realOf(tmp.path()) + "/gone"); }
 };
 
 TEST_F(FilesTest, TextReadingTranslatesLineEndsAndStopsAtCtrlZ) {

@@ -14,19 +14,16 @@
 #include "dos/drives.h"
 #include "dos/environment.h"
 #include "dos/process.h"
+#include "tests/dos/temp_drive.h"
 #include "tests/support/sandbox.h"
 
 namespace {
 
+using dos_testing::realOf;
 using testing_support::makeDirs;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-std::string realOf(const std::string& path) {
-    char buf[PATH_MAX];
-    return realpath(path.c_str(), buf) ? buf : path;
-}
 
 void writeScript(const std::string& path, const std::string& body, mode_t mode = 0755) {
     writeFile(path, "#!/bin/sh\n" + body);
@@ -57,18 +54,12 @@ private:
     bool hadOld_ = false;
 };
 
-class ProcessTest : public ::testing::Test {
+class ProcessTest : public dos_testing::TempDriveTest {
 protected:
     void SetUp() override {
-        c = realOf(tmp.path());
+        TempDriveTest::SetUp();
         makeDirs(c + "/WORK");
-        std::string map = "C=" + c;
-        ASSERT_TRUE(dos::initDrives(map.c_str(), c.c_str()));
     }
-    void TearDown() override { (void)chdir("/"); }
-
-    TempDir tmp;
-    std::string c;
 };
 
 TEST_F(ProcessTest, CompletionWordCarriesExitCodeOrHowASignalEndedIt) {
