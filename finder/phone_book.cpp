@@ -126,6 +126,16 @@ bool readGroup(dos::DosFile* file, bool* fileEnded) {
     return true;
 }
 
+// A file that can't be rewound (a pipe) would have its entries read from somewhere
+// past its start, with the first line lost; reading the first line again tells.
+bool rewoundToStart(dos::DosFile* file, const char* firstLine) {
+    dos::rewindFile(file);
+    char again[lineBufferSize];
+    if (!dos::readLine(file, again, sizeof again) || std::strcmp(again, firstLine) != 0) return false;
+    dos::rewindFile(file);
+    return true;
+}
+
 int readLayoutBlocks(dos::DosFile* file, PhoneBookLayout* layout) {
     std::int16_t count = 0;
     if (!readNumberLine(file, &count)) return -1;
@@ -220,7 +230,7 @@ int readDescriptor(dos::DosFile* file) {
     char line[lineBufferSize];
     if (!dos::readLine(file, line, sizeof line)) return -1;
     if (std::strncmp(line, headerText, sizeof headerText - 1) != 0) {
-        dos::rewindFile(file);
+        if (!rewoundToStart(file, line)) return -1;
         useDefaultLayout();
         return 0;
     }

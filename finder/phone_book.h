@@ -47,7 +47,8 @@ void useDefaultLayout();
 
 // 1: a descriptor was read and the file stands at its first entry; 0: no descriptor,
 // the file is rewound and the default layout is in force; -1: the file can't be read.
-// A layout that would reach outside the record is refused with -1.
+// A layout that would reach outside the record is refused with -1, and so is a file
+// without descriptor that can't be rewound (a pipe).
 int readDescriptor(dos::DosFile* file);
 
 // 1 when all lines of an entry were read into the record; 0 when the file ended first.

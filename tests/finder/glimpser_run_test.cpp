@@ -280,6 +280,26 @@ TEST_F(Glimpser, UnreadableFilesSayCouldNotRead) {
     }
 }
 
+// A data file that can't be rewound (a pipe): one with a descriptor is read straight
+// through; one without can't be read again from its first line, which the look for
+// the header has taken, so it is refused rather than searched from somewhere past its
+// start and reported as holding no match.
+TEST_F(Glimpser, DataFileOnAPipe) {
+    const std::string descriptor =
+        "QUILD COMPANY RONDELLA DATA FILE\r\n3\r\n20 Last\r\n15 First\r\n10 Phone\r\n"
+        "5\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n"
+        "5\r\n42\r\n-1\r\n0\r\n0\r\n0\r\n0\r\n";
+    std::string entries;
+    for (int i = 1; i <= 3; ++i) entries += defaultEntry("Smith" + twoDigits(i), "Ann", "555-01" + twoDigits(i), "");
+    // Standard input is the pipe; with a letter-initial name and few matches no key is read.
+    std::vector<std::string> screen = rows(run({"smith", "/dev/stdin"}, descriptor + entries).output);
+    expectPage(screen, 1, 3);
+    EXPECT_EQ(screen[6], farewell);
+
+    screen = rows(run({"smith", "/dev/stdin"}, entries).output);
+    EXPECT_EQ(screen[3], "Could not read file.");
+}
+
 TEST_F(Glimpser, NoMatchNamesTheSearchAndTheFile) {
     book("BOOK.PBK", 5);
     std::vector<std::string> screen = rows(run({"jones", "book"}).output);
