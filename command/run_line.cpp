@@ -34,7 +34,13 @@ int runLine(const char* line, Session* session) {
     CommandLine parts{};
     splitCommandLine(line, &parts);
     if (parts.name[0] == '\0') {
-        return 0;
+        // Only a blank line is nothing to do; "/X" names no command and must not
+        // pass as done.
+        if (parts.arguments[0] == '\0') {
+            return 0;
+        }
+        say("Bad command or file name\r\n");
+        return 1;
     }
     if (isDriveChange(parts.name)) {
         return changeDrive(parts.name);

@@ -28,7 +28,9 @@ protected:
 };
 
 TEST_F(RunLine, UnknownCommand) {
-    const char* lines[] = {"FROBNICATE", "frobnicate /x", "NOSUCH.EXE", "*.COM", "C:\\QUILD\\NONE"};
+    // a line that starts with a switch has no command name, which is no command either
+    const char* lines[] = {"FROBNICATE", "frobnicate /x", "NOSUCH.EXE", "*.COM", "C:\\QUILD\\NONE",
+                           "/x",         "  /bin/echo hi"};
     for (const char* line : lines) {
         output.clear();
         EXPECT_EQ(run(line), 1) << line;
