@@ -275,6 +275,19 @@ TEST_F(PhoneBookReader, LongLineIsSplitInto79BytePieces) {
     EXPECT_EQ(readEntry(file.get(), &entry), 0);
 }
 
+// A line of 78 characters and CR LF: the 79-byte read ends with the CR, so the LF
+// alone is the next line, an empty field, and the rest of the entry comes one line late.
+TEST_F(PhoneBookReader, LineEndSplitByThePieceLimitGivesAnEmptyField) {
+    useDefaultLayout();
+    std::string normal = finder_test::defaultEntry("Smith", "Ann", "c1", "c2");
+    DataFile file(std::string(78, 'A') + "\r\n" + normal.substr(normal.find('\n') + 1));
+    ASSERT_EQ(readEntry(file.get(), &entry), 1);
+    EXPECT_EQ(fieldAt(entry, 0), std::string(37, 'A'));
+    EXPECT_EQ(fieldAt(entry, 38), "");
+    EXPECT_EQ(fieldAt(entry, 61), "Ann");
+    EXPECT_EQ(fieldAt(entry, 224), "c2");
+}
+
 TEST_F(PhoneBookReader, CutOffLastEntryIsNotRead) {
     useDefaultLayout();
     std::string whole = finder_test::defaultEntry("Smith", "Ann");
