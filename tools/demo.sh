@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # demo.sh [BUILD]: installs the suite from a sandbox diskette onto a sandbox hard
-# disk under ./demo, in this terminal, and shows what it installed.
+# disk under ./demo, in this terminal, shows what it installed, and offers to start
+# the installed selector.
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -48,4 +49,34 @@ if [ -n "$record" ]; then
     echo "Menu slots enabled in $(basename "$record") (bytes 100-108):"
     echo "  $(od -An -tu1 -j100 -N9 "$record" | tr -s ' ' | sed 's/^ //')"
 fi
+
+# The selector runs from its installation directory, where its setup record is.
+drives="A=$demo/floppy;C=$demo/hd"
+quild_dir=$demo/hd/QUILD
+batch_dir=$(find "$demo/hd" -maxdepth 3 -name ASKIT.BAT -printf '%h\n' | head -1)
+batch_dos='C:\DOS'
+if [ -n "$batch_dir" ]; then
+    rel=${batch_dir#"$demo/hd"}
+    batch_dos="C:${rel:-/}"
+    batch_dos=${batch_dos//\//\\}
+fi
+if [ "$status" -eq 0 ] && [ -x "$quild_dir/QUILD.EXE" ] && [ -f "$quild_dir/SELPREFS.DAT" ]; then
+    echo
+    printf 'Start the installed QUILD now (in C:\\QUILD; F10 or Esc quits)? [Y/n] '
+    answer=n
+    read -r answer || answer=n
+    case $answer in
+    [nN]*) ;;
+    *) (cd "$quild_dir" && DOS_DRIVES="$drives" COMSPEC="$build/bin/COMMAND" "$build/bin/QUILD") || true ;;
+    esac
+fi
+cat <<TEXT
+
+To find a name in the installed phone book, start the command interpreter on
+the same drives, with the batch files' directory as its PATH, and type
+ASKIT SMITH at its prompt (EXIT leaves it):
+  cd $demo/hd
+  DOS_DRIVES='$drives' PATH='$batch_dos' \\
+      $build/bin/COMMAND
+TEXT
 exit "$status"
