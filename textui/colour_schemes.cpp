@@ -12,7 +12,7 @@ constexpr int blackColour = 0;
 
 }  // namespace
 
-int setColourScheme(std::int16_t scheme) {
+int setColourScheme(ColourScheme scheme) {
     int foreground;
     int background;
     if (scheme >= 1 && scheme <= 4) {
