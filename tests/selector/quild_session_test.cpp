@@ -194,6 +194,23 @@ TEST_F(QuildSession, CleanChildReturnsToTheMenuAndTheRecordIsReadAgain) {
     EXPECT_EQ(session->waitExit(), 0);
 }
 
+TEST_F(QuildSession, WhileAChildRunsTheClearedHomeWindowSaysLoading) {
+    // the child keeps the terminal until the test lets it go
+    writeScript(dir / "HELP.EXE", "while [ ! -f go ]; do sleep 0.05; done\nexit 0\n");
+    auto session = start();
+    press(*session, "F1");
+    press(*session, "F1");
+    std::string screen = waitForAt(*session, 1, 4, "    Loading ...");
+    EXPECT_EQ(textAt(screen, 1, 4, 15), "    Loading ...") << screen;
+    EXPECT_EQ(textAt(screen, 32, 1, 15), "QUILD Main Menu") << "the top row is outside the home window";
+    EXPECT_EQ(screen.find("Phone Book Manager"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Run an application"), std::string::npos) << screen;
+    writeFile(dir / "go", "");
+    ASSERT_TRUE(session->waitFor("Phone Book Manager")) << session->capture();
+    press(*session, "Escape");
+    EXPECT_EQ(session->waitExit(), 0);
+}
+
 TEST_F(QuildSession, FailingMissingAndEmptySlotsReportAndCarryOn) {
     struct Case {
         const char* name;
