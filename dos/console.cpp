@@ -104,6 +104,31 @@ void moveBy(const char* many, const char* one, int count) {
     }
 }
 
+// A pipe or file gets the program's bytes as they are. A terminal speaks UTF-8, where a
+// code page 437 byte above 127 alone is no character at all: it gets the character
+// the PC shows for it, in one write still.
+void writeShown(const char* bytes, int count) {
+    bool plain = true;
+    for (int i = 0; i < count && plain; ++i) plain = static_cast<unsigned char>(bytes[i]) < 0x80;
+    if (plain || !outputIsTerminal()) {
+        terminalWrite(bytes, static_cast<std::size_t>(count));
+        return;
+    }
+    std::vector<char> shown;
+    shown.reserve(static_cast<std::size_t>(count) * 3);
+    for (int i = 0; i < count; ++i) {
+        unsigned char byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80) {
+            shown.push_back(bytes[i]);
+            continue;
+        }
+        char utf8[4];
+        int length = encodeUtf8(cp437ToUnicode(byte), utf8);
+        shown.insert(shown.end(), utf8, utf8 + length);
+    }
+    terminalWrite(shown.data(), shown.size());
+}
+
 // PC colour order (blue 1, green 2, cyan 3, red 4, ...) to the terminal's ANSI order.
 constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -112,7 +137,7 @@ constexpr int ansiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 void consoleWriteBytes(const char* bytes, int count) {
     checkBreak();
     if (!bytes || count <= 0) return;
-    terminalWrite(bytes, static_cast<std::size_t>(count));
+    writeShown(bytes, count);
     for (int i = 0; i < count; ++i) track(static_cast<unsigned char>(bytes[i]));
 }
 

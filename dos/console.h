@@ -1,6 +1,7 @@
 // The console of a console program (INSTALL, COMMAND): standard output as given.
 //
-// Texts go to standard output exactly as the program writes them. The screen
+// Texts go to standard output exactly as the program writes them; only a terminal
+// gets code page 437 bytes above 127 as the characters they stand for (UTF-8). The screen
 // operations (colour, clear, cursor moves and the field editor's direct echo) reach
 // the terminal only when standard output is one; elsewhere they only keep the
 // tracked cursor position, so a program's logic runs the same.

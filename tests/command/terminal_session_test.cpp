@@ -89,4 +89,17 @@ TEST_F(TerminalSession, ChildProgramGetsTheTerminalAndGivesItBack) {
     EXPECT_EQ(session.waitExit(), 0);
 }
 
+// A character typed in UTF-8 becomes its code page 437 byte for the interpreter; the
+// terminal shows that byte as the character again, in the echo and in the output.
+TEST_F(TerminalSession, CharactersBeyondAsciiShowAsTyped) {
+    TmuxSession session(programPath("COMMAND"), disk.path(), env());
+    ASSERT_TRUE(session.waitFor("C:\\>"));
+    session.sendKeys({"-l", "echo caf\u00e9 \u00bd"});
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("C:\\>echo caf\u00e9 \u00bd\ncaf\u00e9 \u00bd\n")) << session.capture();
+    session.sendKeys({"-l", "exit"});
+    session.sendKeys({"Enter"});
+    EXPECT_EQ(session.waitExit(), 0);
+}
+
 }  // namespace

@@ -48,11 +48,11 @@ Position where() { return {dos::consoleWhereX(), dos::consoleWhereY()}; }
 TEST(Console, TextsGoOutExactlyAsGiven) {
     std::string out = captureOutput([] {
         dos::consoleWrite("   COPY A:\\ADDRESS.PBK C:\\QUILD\r\n");
-        dos::consoleWriteBytes("a\0b", 3);
+        dos::consoleWriteBytes("a\0b\x82", 4);  // code page bytes stay bytes off a terminal
         dos::consolePrintf("%s %d%%\r\n", "done", 100);
         dos::consoleWrite("");
     });
-    EXPECT_EQ(out, std::string("   COPY A:\\ADDRESS.PBK C:\\QUILD\r\na\0bdone 100%\r\n", 47));
+    EXPECT_EQ(out, std::string("   COPY A:\\ADDRESS.PBK C:\\QUILD\r\na\0b\x82" "done 100%\r\n", 48));
 }
 
 TEST(Console, LongFormattedTextIsWrittenWhole) {
