@@ -261,6 +261,12 @@ TEST_F(QuildSession, DosAccessRunsTheInterpreterUntilExit) {
     press(*session, "F8");
     press(*session, "F8");
     ASSERT_TRUE(session->waitFor("Type 'EXIT' to return to QUILD")) << session->capture();
+    // the banner starts a line below the cleared home window's top, the menu gone
+    std::string screen = session->capture();
+    EXPECT_EQ(textAt(screen, 1, 3, 22), "QUILD->DOS Access.... ") << screen;
+    EXPECT_EQ(textAt(screen, 1, 4, 31), "Type 'EXIT' to return to QUILD ") << screen;
+    EXPECT_EQ(screen.find("Loading"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("Phone Book Manager"), std::string::npos) << screen;
     session->sendKeys({"-l", "exit"});
     press(*session, "Enter");
     ASSERT_TRUE(session->waitFor("QUILD Application Selector")) << session->capture();
