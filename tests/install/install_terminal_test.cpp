@@ -78,21 +78,46 @@ TEST_F(InstallInTerminal, FieldsShowWhatIsTypedAndTheInstallationCompletes) {
     EXPECT_NE(readFile(box.hdFile("UTIL/ASKIT.BAT")).find("C:\\PUIxW\\GLIMPSER.EXE %1"), std::string::npos);
 }
 
-TEST_F(InstallInTerminal, CtrlCAtAPromptAborts) {
-    InstallSandbox box;
-    box.writeAutoexec("@ECHO OFF\r\nPATH C:\\DOS\r\n");
-    TmuxSession tmux(commandLine(), box.floppy(), environment(box));
-    ASSERT_TRUE(tmux.waitFor("Is this OK [Y/N]?")) << tmux.capture();
-    tmux.sendKeys({"y"});
-    ASSERT_TRUE(tmux.waitFor("===> Install on: C:\\QUILD")) << tmux.capture();
-    tmux.sendKeys({"C-c"});
-    ASSERT_TRUE(tmux.waitFor("Aborting ...")) << tmux.capture();
-    EXPECT_EQ(tmux.waitExit(), 1);
-    EXPECT_FALSE(fileExists(box.hdFile("QUILD")));
-    // The terminal is given back in its normal modes.
-    std::string modes = tmux.sttySettings();
-    EXPECT_NE(modes.find(" icanon"), std::string::npos) << modes;
-    EXPECT_NE(modes.find(" echo"), std::string::npos) << modes;
+struct BreakCase {
+    const char* title;
+    std::vector<std::pair<std::string, std::vector<std::string>>> steps;  // wait for, then send
+    bool installed;  // the files are in \QUILD by then
+};
+
+TEST_F(InstallInTerminal, CtrlCAtEveryPromptAborts) {
+    const BreakCase cases[] = {
+        {"drive prompt", {{"Is this OK [Y/N]?", {}}}, false},
+        {"subdirectory field", {{"Is this OK [Y/N]?", {"y"}}, {"===> Install on: C:\\QUILD", {}}}, false},
+        {"batch directory field",
+         {{"Is this OK [Y/N]?", {"y"}}, {"===> Install on: C:\\QUILD", {"Enter"}}, {"Batch Dir => C:\\DOS\\", {}}},
+         true},
+        {"release notes pause",
+         {{"Is this OK [Y/N]?", {"y"}},
+          {"===> Install on: C:\\QUILD", {"Enter"}},
+          {"Batch Dir => C:\\DOS\\", {"Enter"}},
+          {"Press a key when ready ...", {}}},
+         true},
+    };
+    for (const BreakCase& c : cases) {
+        InstallSandbox box;
+        box.writeAutoexec("@ECHO OFF\r\nPATH C:\\DOS\r\n");
+        makeDirs(box.hdFile("DOS"));
+        TmuxSession tmux(commandLine(), box.floppy(), environment(box));
+        for (const auto& [text, keys] : c.steps) {
+            ASSERT_TRUE(tmux.waitFor(text)) << c.title << "\n" << tmux.capture();
+            if (!keys.empty()) tmux.sendKeys(keys);
+        }
+        tmux.sendKeys({"C-c"});
+        ASSERT_TRUE(tmux.waitFor("Aborting ...")) << c.title << "\n" << tmux.capture();
+        EXPECT_EQ(tmux.waitExit(), 1) << c.title;
+        EXPECT_EQ(fileExists(box.hdFile("QUILD")), c.installed) << c.title;
+        EXPECT_EQ(fileExists(box.hdFile("QUILD/RNDL.COM")), c.installed) << c.title;
+        EXPECT_EQ(tmux.capture().find("File installation is complete"), std::string::npos) << c.title;
+        // The terminal is given back in its normal modes.
+        std::string modes = tmux.sttySettings();
+        EXPECT_NE(modes.find(" icanon"), std::string::npos) << c.title << modes;
+        EXPECT_NE(modes.find(" echo"), std::string::npos) << c.title << modes;
+    }
 }
 
 }  // namespace
