@@ -13,9 +13,6 @@
 namespace install_tests {
 namespace {
 
-using testing_support::fileExists;
-using testing_support::makeDirs;
-using testing_support::readFile;
 using testing_support::TmuxSession;
 
 std::string commandLine() { return testing_support::programPath("INSTALL") + " C:"; }
