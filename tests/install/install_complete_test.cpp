@@ -117,7 +117,8 @@ TEST(CompleteInstallation, WithoutACommandInterpreterTheStepsGoOn) {
     makeDirs(box.hdFile("DOS"));
     testing_support::RunOptions options = box.options({"C:"});
     options.env[1].second = "";  // COMSPEC unset
-    RunResult run = runBuiltStaged("INSTALL", options, {{"", "Y\r\r"}});
+    options.input = "Y\r\r";
+    RunResult run = runBuilt("INSTALL", options);
     ASSERT_EQ(run.status, 0) << run.output;
     std::string copies;
     for (const std::string& name : alwaysCopiedNames()) copies += copyEcho(name, "C:\\QUILD") + "\r";
@@ -131,7 +132,7 @@ TEST(CompleteInstallation, WithoutACommandInterpreterTheStepsGoOn) {
 
 TEST(CompleteInstallation, WithoutAutoexecNoBatchFilesAreWritten) {
     InstallSandbox box(3);
-    RunResult run = runBuiltStaged("INSTALL", box.options({"c"}), {{"", "y\r"}});
+    RunResult run = box.run({"c"}, "y\r");
     ASSERT_EQ(run.status, 0) << run.output;
     std::string head = titleText() + spaceText(10000000) + "OK\r\n\n" + "\r\n   No autoexec.bat file found on c:\\\r\n" +
                        "   NOTE: Batch files for RONDELLA and ASKIT will NOT be installed\r\n" + verifyText('C') +
@@ -159,7 +160,7 @@ TEST(CompleteInstallation, ReinstallationKeepsThePhoneBookAndTheFirstBackup) {
     writeFile(box.hdFile("QUILD/SELPREFS.DAT"), record('b'));
     writeFile(box.hdFile("QUILD/SELPREFS.BAK"), record('a'));
 
-    RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}), {{"", "Y\r\r"}});
+    RunResult run = box.run({"C:"}, "Y\r\r");
     ASSERT_EQ(run.status, 0) << run.output;
     expectCopyEchoes(run.output, alwaysCopiedNames(), "C:\\QUILD");
     std::size_t notice = run.output.find("\r   ADDRESS.PBK exists; file not copied\r\n\n" + copyEcho("QUILD.EXE", "C:\\QUILD"));
@@ -188,7 +189,7 @@ TEST(CompleteInstallation, RootOfTheTargetAsInstallationDirectory) {
         box.writeAutoexec(autoexecWithPath);
         makeDirs(box.hdFile("DOS"));
         writeFile(box.hdFile("SELPREFS.DAT"), record('r'));
-        RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}), {{"", "Y" + c.fieldKeys + "\r"}});
+        RunResult run = box.run({"C:"}, "Y" + c.fieldKeys + "\r");
         ASSERT_EQ(run.status, 0) << c.title << run.output;
         std::string head = upToSubdirField() + "\r\n\n   Beginning installation to existing C:\\\r\n\n" +
                            "   Copying files to destination \r\n";
@@ -209,7 +210,7 @@ TEST(CompleteInstallation, RootReinstallationKeepsThePhoneBookThere) {
     InstallSandbox box(3);
     writeFile(box.hdFile("ADDRESS.PBK"), "the user's own phone book\r\n");
     writeFile(box.hdFile("QUILD.EXE"), "an older selector");
-    RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}), {{"", "Y\b\b\b\b\b\b\r"}});
+    RunResult run = box.run({"C:"}, "Y\b\b\b\b\b\b\r");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("\r   ADDRESS.PBK exists; file not copied\r\n\n" + copyEcho("QUILD.EXE", "C:\\")),
               std::string::npos)
@@ -223,8 +224,7 @@ TEST(CompleteInstallation, EditedSubdirectoryIsUsedEverywhere) {
     box.writeAutoexec(autoexecWithPath);
     makeDirs(box.hdFile("DOS"));
     // "_" and "." cannot be typed; Left and a letter replace
-    RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}),
-                              {{"", std::string("Y\b\b\b\b\bPIM_.2\0\x4bX\r\r", 17)}});
+    RunResult run = box.run({"C:"}, std::string("Y\b\b\b\b\bPIM_.2\0\x4bX\r\r", 17));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("\r\n\n   Creating directory C:\\PIMX\r\n"), std::string::npos) << run.output;
     EXPECT_EQ(readFile(box.hdFile("PIMX/GLIMPSER.EXE")), diskContents("GLIMPSER.EXE"));
@@ -256,7 +256,7 @@ TEST(CompleteInstallation, BatchDirectoryField) {
         makeDirs(box.hdFile("DOS"));
         makeDirs(box.hdFile("UTIL"));
         writeFile(box.hdFile("DOS/RONDELLA.BAT"), "an older batch file");
-        RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}), {{"", "Y\r" + c.fieldKeys}});
+        RunResult run = box.run({"C:"}, "Y\r" + c.fieldKeys);
         ASSERT_EQ(run.status, 0) << c.title << run.output;
 
         std::string field = "      Batch Dir => ";
@@ -338,7 +338,7 @@ TEST(ReleaseNotes, PauseComesBeforeEveryTwentyFirstPiece) {
 TEST(ReleaseNotes, MissingNotesGoStraightToTheEnd) {
     InstallSandbox box;
     std::remove(box.floppyFile("INFO.TXT").c_str());
-    RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}), {{"", "Y\r"}});
+    RunResult run = box.run({"C:"}, "Y\r");
     ASSERT_EQ(run.status, 0) << run.output;
     std::string tail = " was not located.\r\n\n" + completionText();
     EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
