@@ -67,7 +67,10 @@ KeyCode mouseEvent() {
     return code != 0 ? code : clickCode(column, row);
 }
 
-void writeAt(int column, const char* text) {
+// The driver draws its cursor over the screen, so it is taken away before the cells
+// under it change.
+void writeOnTopRow(int column, const char* text) {
+    setMouseCursor(0);
     dos::gotoXY(column, 1);
     dos::writeText(text);
 }
@@ -109,8 +112,7 @@ KeyCode readEvent() {
         if (date.day != lastDay) {
             char text[dateTextSize];
             formatDate(text, date, clockShown != 0);
-            setMouseCursor(0);
-            writeAt(dateColumn, text);
+            writeOnTopRow(dateColumn, text);
             setMouseCursor(1);
             lastDay = date.day;
             somethingNew = true;
@@ -121,8 +123,7 @@ KeyCode readEvent() {
         if (time.minute != lastMinute) {
             char text[timeTextSize];
             formatTime(text, time, clockShown != 0);
-            setMouseCursor(0);
-            writeAt(timeColumn, text);
+            writeOnTopRow(timeColumn, text);
             if (lastMinute != noMinuteYet) ++minutesWaited;
             lastMinute = time.minute;
             somethingNew = true;
