@@ -64,8 +64,11 @@ entry() { crlf "$@"; }
 } >"$floppy/ADDRESS.PBK"
 
 # The hard disk: a PATH for the batch files, and what an earlier installation left in
-# \QUILD: a setup record the installer updates and the selector, which it replaces.
+# \QUILD: a setup record the installer updates, and the selector and the name finder,
+# which it replaces (a copy over a file keeps the file's host permissions, so they stay
+# runnable).
 if [ -x "$build/bin/QUILD" ]; then cp "$build/bin/QUILD" "$hd/QUILD/QUILD.EXE"; fi
+if [ -x "$build/bin/GLIMPSER" ]; then cp "$build/bin/GLIMPSER" "$hd/QUILD/GLIMPSER.EXE"; fi
 printf '@ECHO OFF\r\nPATH C:\\DOS;C:\\UTIL\r\n' >"$hd/AUTOEXEC.BAT"
 {
     # colour display; scheme colours; byte 9; clock on; blank after 5 minutes
