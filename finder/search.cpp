@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "dos/breaks.h"
 #include "dos/keyboard.h"
 #include "dos/screen.h"
 #include "finder/entry_scan.h"
@@ -74,6 +75,10 @@ int scanEntries(dos::DosFile* file, MatchTable* table, const char* searchText, M
     std::size_t kept = 0;
     bool ended = false;
     while (!ended) {
+        // Nothing else reaches the terminal or notices a Ctrl-C while a long scan runs
+        // without a match: once a block, the live list is shown and a break ends the run.
+        dos::presentScreen();
+        dos::checkBreak();
         int wanted = static_cast<int>(sizeof block - kept);
         int got = dos::readBytes(file, block + kept, wanted);
         if (got < 0) got = 0;

@@ -2,6 +2,7 @@
 // sends them, the last screen left standing, and the terminal's modes given back.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/finder/finder_fixture.h"
@@ -81,7 +82,11 @@ TEST_F(GlimpserTerminal, CtrlCEndsTheRunAndGivesTheTerminalBack) {
     } cases[] = {
         {"smith book", "Press the Esc key to exit"},
         {"'*' book", "Enter name for search:"},
+        // A scan that never ends and never finds: the screen is shown while it runs
+        // and the break is noticed though no key is read.
+        {"smith zero", "QUILD RONDELLA Name Finder - "},
     };
+    std::filesystem::create_symlink("/dev/zero", dir / "ZERO.PBK");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         TmuxSession session(commandLine(c.args), dir.path(), {{"DOS_DRIVES", "C=" + dir.path()}});

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/breaks.h"
 #include "finder/phone_book.h"
 #include "finder/search.h"
 #include "tests/finder/finder_fixture.h"
@@ -121,6 +122,32 @@ TEST_F(Scan, NoMatchIsItsOwnResult) {
     ASSERT_EQ(readDescriptor(file.get()), 0);
     EXPECT_EQ(scanEntries(file.release(), &table, "SMITH", record), SCAN_NO_MATCH);
     EXPECT_TRUE(sinkCalls.empty());
+}
+
+// A Ctrl-C that arrives while a long scan runs ends it before the file's end, though
+// no key is read and nothing more is listed meanwhile.
+TEST_F(Scan, BreakDuringALongScanEndsIt) {
+    struct BreakSeen {};
+    dos::setBreakHandler([] { throw BreakSeen{}; });
+    // About 600 KB: the first match comes first, the last one several blocks later.
+    DataFile file(book(10000, {1, 10000}));
+    ASSERT_EQ(readDescriptor(file.get()), 0);
+    auto breakAtFirstMatch = [](const EntryRecord& entry, int index) {
+        record(entry, index);
+        dos::raiseBreak();
+    };
+    dos::DosFile* open = file.release();
+    bool ended = false;
+    try {
+        scanEntries(open, &table, "SMITH", breakAtFirstMatch);
+    } catch (const BreakSeen&) {
+        ended = true;
+        dos::closeFile(open);  // the run would end here
+    }
+    dos::setBreakHandler(nullptr);
+    EXPECT_TRUE(ended);
+    ASSERT_EQ(sinkCalls.size(), 1u);
+    EXPECT_EQ(sinkCalls[0].second, "Smith1");
 }
 
 TEST_F(Scan, EmptyFileHasNoMatchEvenForTheEmptyText) {
