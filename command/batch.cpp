@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "command/command_line.h"
@@ -26,6 +27,22 @@ bool sameTextAnyCase(const char* first, const char* second) {
     return *first == *second;
 }
 
+// One line of the batch file into raw. A line too long for it is cut there and the
+// rest of it skipped, so that its tail never passes for a command or a label.
+bool readBatchLine(dos::DosFile* file, char* raw, int size) {
+    if (dos::readLine(file, raw, size) == nullptr) {
+        return false;
+    }
+    std::size_t length = std::strlen(raw);
+    bool complete = length == 0 || raw[length - 1] == '\n';
+    char rest[lineSize];
+    while (!complete && dos::readLine(file, rest, sizeof rest) != nullptr) {
+        std::size_t restLength = std::strlen(rest);
+        complete = restLength == 0 || rest[restLength - 1] == '\n';
+    }
+    return true;
+}
+
 // Moves the file to the line after ":label" (the first eight characters count,
 // letter case aside) and clears the request; false when there is no such label.
 bool findLabel(dos::DosFile* file, Session* session) {
@@ -34,7 +51,7 @@ bool findLabel(dos::DosFile* file, Session* session) {
     session->gotoLabel[0] = '\0';
     dos::rewindFile(file);
     char raw[lineSize];
-    while (dos::readLine(file, raw, sizeof raw) != nullptr) {
+    while (readBatchLine(file, raw, sizeof raw)) {
         trimLine(raw);
         if (raw[0] != ':') {
             continue;
@@ -101,10 +118,10 @@ int runBatch(const char* path, const char* name, const char* arguments, Session*
     char raw[lineSize];
     char line[lineSize];
     try {
-        while (!session->exitRequested && dos::readLine(file, raw, sizeof raw) != nullptr) {
+        while (!session->exitRequested && readBatchLine(file, raw, sizeof raw)) {
             trimLine(raw);
             if (raw[0] == '\0' || raw[0] == ':') {
-                continue;  // labels are for GOTO, which this interpreter does not offer
+                continue;  // a label is only where GOTO goes
             }
             bool quiet = raw[0] == '@';
             expandBatchLine(quiet ? raw + 1 : raw, batchWords, wordCount, line, sizeof line);

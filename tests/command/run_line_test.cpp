@@ -5,6 +5,7 @@
 #include <string>
 
 #include "command/batch.h"
+#include "command/command_line.h"
 #include "command/environment.h"
 #include "command/program_search.h"
 #include "command/run_line.h"
@@ -310,6 +311,18 @@ TEST_F(RunLine, GotoToAMissingLabelEndsTheBatchFile) {
     output.clear();
     EXPECT_EQ(run("GOTO somewhere"), 0);
     EXPECT_EQ(output, "");
+}
+
+// A line longer than the interpreter takes is cut where it stops reading; what is
+// beyond is dropped, never run as a command of its own nor taken for a label.
+TEST_F(RunLine, OverlongBatchLineIsCutNotSplit) {
+    // the tail would start exactly where a read of one line's worth stops
+    std::string padding(command::lineSize - 1 - std::string("@echo ").size(), 'x');
+    writeFile(disk / "LONG.BAT", "@echo " + padding + "md SPLIT\r\n@goto there\r\n@echo " + padding +
+                                     ":there\r\n@echo fake label\r\n:there\r\n@echo jumped\r\n");
+    EXPECT_EQ(run("LONG"), 0);
+    EXPECT_FALSE(fileExists(disk / "SPLIT"));
+    EXPECT_EQ(output, std::string(padding) + "\r\njumped\r\n");
 }
 
 TEST(ExpandBatchLine, WordsByNumber) {
