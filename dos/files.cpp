@@ -178,12 +178,19 @@ void syncDirectory(const std::string& dir) {
     ::close(fd);
 }
 
+// "NAME\" asks for a directory: as a file it does not exist, and it must never be
+// created as one under the name without the separator.
+bool endsInSeparator(const char* dosPath) {
+    std::size_t length = dosPath ? std::strlen(dosPath) : 0;
+    return length > 0 && (dosPath[length - 1] == '\\' || dosPath[length - 1] == '/');
+}
+
 }  // namespace
 
 DosFile* openFile(const char* dosPath, const char* mode) {
     OpenMode parsed;
     std::string host;
-    if (!parseMode(mode, parsed) || !hostPath(dosPath, host)) return nullptr;
+    if (!parseMode(mode, parsed) || endsInSeparator(dosPath) || !hostPath(dosPath, host)) return nullptr;
     int fd = ::open(host.c_str(), parsed.flags | O_CLOEXEC, 0666);
     if (fd < 0) return nullptr;
     struct stat st;
@@ -196,7 +203,7 @@ DosFile* openFile(const char* dosPath, const char* mode) {
 
 DosFile* openFileReplacing(const char* dosPath) {
     std::string target;
-    if (!hostPath(dosPath, target)) return nullptr;
+    if (endsInSeparator(dosPath) || !hostPath(dosPath, target)) return nullptr;
     struct stat st;
     bool existed = false;
     if (::lstat(target.c_str(), &st) == 0) {

@@ -238,10 +238,17 @@ TEST_F(FilesTest, OpeningFailsForMissingFilesDirectoriesBadModesAndDrives) {
                                               {"C:\\F.TXT", "x"},
                                               {"C:\\F.TXT", ""},
                                               {"B:\\F.TXT", "r"},
-                                              {"E:\\F.TXT", "w"}}) {
+                                              {"E:\\F.TXT", "w"},
+                                              // a name that ends in a separator asks for a directory
+                                              {"C:\\F.TXT\\", "r"},
+                                              {"C:\\NEW.TXT\\", "w"},
+                                              {"C:\\NEW.TXT/", "a"}}) {
         SCOPED_TRACE(std::string(test.path) + " " + test.mode);
         EXPECT_EQ(dos::openFile(test.path, test.mode), nullptr);
     }
+    EXPECT_EQ(dos::openFileReplacing("C:\\NEW.TXT\\"), nullptr);
+    EXPECT_EQ(dos::openFileReplacing("C:\\F.TXT\\"), nullptr);
+    EXPECT_FALSE(fileExists(c + "/NEW.TXT"));
     // a stream reads or writes, never both
     dos::DosFile* reading = dos::openFile("C:\\F.TXT", "r");
     ASSERT_NE(reading, nullptr);
