@@ -201,6 +201,11 @@ TEST_F(Copy, FileOntoItself) {
 TEST_F(Copy, TargetThatCannotBeCreated) {
     EXPECT_EQ(command::copyFiles("A:\\RNDL.COM", "C:\\NODIR\\RNDL.COM"), 1);
     EXPECT_EQ(output, "File creation error - C:\\NODIR\\RNDL.COM\r\n        0 file(s) copied\r\n");
+    // a target written as a directory that is not there is no file name
+    output.clear();
+    EXPECT_EQ(command::copyFiles("A:\\RNDL.COM", "C:\\NODIR\\"), 1);
+    EXPECT_EQ(output, "File creation error - C:\\NODIR\\\r\n        0 file(s) copied\r\n");
+    EXPECT_FALSE(fileExists(disk / "NODIR"));
 }
 
 // Names in C:\QUILD, hidden ones (a temporary left behind) included.
