@@ -53,7 +53,9 @@ TEST(InstallStops, MarkerIsLookedForInTheCurrentDirectory) {
 }
 
 TEST(InstallStops, DriveThatIsNotMappedComesBeforeTheSpaceCheck) {
-    for (const char* arg : {"Q:", "q", "1:"}) {
+    // An empty argument, and characters that name no letter, give drive numbers below
+    // A: or past Z:.
+    for (const char* arg : {"Q:", "q", "1:", "", "[", "\xe9:"}) {
         InstallSandbox box;
         RunResult run = runBuilt("INSTALL", box.options({arg}));
         EXPECT_EQ(run.status, 1) << arg;
