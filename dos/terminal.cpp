@@ -434,7 +434,22 @@ bool terminalTakeResumed() {
     return true;
 }
 
-void terminalSuspend() { raise(SIGTSTP); }
+// The keyboard is raw, so the terminal sends no SIGTSTP itself: the program sends it
+// where the terminal would have, to the whole foreground job. A parent that started
+// this program (the command interpreter, the selector) then stops as well, and the
+// shell gets its prompt back; fg continues the whole job. The terminal is given back
+// first, so the stop finds it in its normal modes whichever process stops first.
+void terminalSuspend() {
+    if (!handedOver && !restoredForGood) {
+        leaveUsers();
+        applySaved();
+    }
+    pid_t group = getpgrp();
+    if (inputIsTerminal() && tcgetpgrp(STDIN_FILENO) == group)
+        kill(-group, SIGTSTP);
+    else
+        raise(SIGTSTP);
+}
 
 void terminalMarkExiting() { exiting = 1; }
 

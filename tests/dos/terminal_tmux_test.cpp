@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -232,6 +233,38 @@ TEST_F(TerminalInTmux, CtrlZSuspendsWithTheTerminalGivenBackAndResumes) {
     EXPECT_TRUE(session.waitFor("DONE"));
     EXPECT_EQ(testing_support::readFile(dir / "stopped"), testing_support::readFile(dir / "before"))
         << "the terminal was given back while the program was stopped";
+}
+
+// Ctrl-Z typed to a child program stops the whole job, its parent too: a parent left
+// waiting for a stopped child would keep the shell from its prompt for good.
+TEST_F(TerminalInTmux, CtrlZInAChildStopsTheJobAndFgResumesTheChild) {
+    TempDir dir;
+    testing_support::writeFile(dir / "inner", "#!/bin/sh\nexec " + testing_support::programPath("dos_probe") +
+                                                  " full\n");
+    ASSERT_EQ(::chmod((dir / "inner").c_str(), 0755), 0);
+    TmuxSession session("env PS1='PROMPT$ ' bash --norc --noprofile -i", dir.path());
+    ASSERT_TRUE(session.waitFor("PROMPT$"));
+    session.sendKeys({"-l", testing_support::programPath("dos_probe") + " child=" + dir / "inner"});
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("READY"));
+    session.sendKeys({"r"});
+    // the child's screen starts at the top row, where the shell's command line was
+    bool childShown = false;
+    for (int i = 0; i < 250 && !childShown; ++i) {
+        childShown = session.capture().rfind("READY", 0) == 0;
+        if (!childShown) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(childShown) << session.capture();
+    session.sendKeys({"C-z"});
+    ASSERT_TRUE(session.waitFor("Stopped")) << session.capture();
+    session.sendKeys({"-l", "clear; fg"});
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("READY")) << "the child redraws when resumed: " << session.capture();
+    session.sendKeys({"F2", "q"});
+    EXPECT_TRUE(session.waitFor("0 60 113")) << session.capture();
+    EXPECT_TRUE(session.waitFor("[0]")) << "the parent had the child's end: " << session.capture();
+    session.sendKeys({"q"});
+    EXPECT_TRUE(session.waitFor("DONE")) << session.capture();
 }
 
 TEST_F(TerminalInTmux, AChildGetsTheTerminalInItsNormalModesAndTheKeysComeBackAfter) {
