@@ -22,7 +22,7 @@ constexpr InternalEntry internalCommands[] = {
     {"DEL", commandDelete},      {"ERASE", commandDelete},
     {"REN", commandRename},     {"RENAME", commandRename},   {"EXIT", commandExit},
     {"SET", commandSet},        {"GOTO", commandGoto},       {"IF", commandIf},
-           {"COMMAND", commandInterpreter}, {"COMMAND.COM", commandInterpreter},
+    {"REM", commandRemark},     {"COMMAND", commandInterpreter}, {"COMMAND.COM", commandInterpreter},
 };
 
 bool sameName(const char* typed, const char* name) {

@@ -1,4 +1,4 @@
-// ECHO, CLS, VER, EXIT, SET and a nested interpreter.
+// REM, ECHO, CLS, VER, EXIT, SET and a nested interpreter.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +24,9 @@ bool sameWord(const char* typed, const char* word) {
 }
 
 }  // namespace
+
+// A remark in a batch file: the rest of the line is never looked at.
+int commandRemark(const char*, Session*) { return 0; }
 
 int commandEcho(const char* arguments, Session* session) {
     if (arguments[0] == '\0') {

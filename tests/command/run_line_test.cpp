@@ -254,6 +254,16 @@ TEST_F(RunLine, BatchFileRunsItsLinesWithItsWords) {
     EXPECT_TRUE(session.echoOn);
 }
 
+TEST_F(RunLine, RemarksDoNothing) {
+    writeFile(disk / "NOTED.BAT", "@ECHO OFF\r\nREM sets nothing up\r\nrem\r\nREM del *.*\r\nECHO done\r\n");
+    writeFile(disk / "KEEP.TXT", "kept");
+    EXPECT_EQ(run("NOTED"), 0);
+    EXPECT_EQ(take(), "done\r\n");
+    EXPECT_TRUE(fileExists(disk / "KEEP.TXT"));
+    EXPECT_EQ(run("rem at the prompt"), 0);
+    EXPECT_EQ(take(), "");
+}
+
 TEST_F(RunLine, BatchFileEchoesItsLinesWithThePrompt) {
     writeFile(disk / "QUILD/TWO.BAT", "ECHO one\r\n@ECHO two\r\n");
     EXPECT_EQ(run("C:\\QUILD\\TWO.BAT"), 0);
