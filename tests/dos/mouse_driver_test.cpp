@@ -469,13 +469,16 @@ TEST(MouseReporting, FollowsThePointerAndTheTerminalsOwner) {
 // in the pane has turned on, as the terminal itself understood them.
 class MousePane {
 public:
-    explicit MousePane(const std::string& environment) {
+    // before and after: shell text around the program, a pipe on one side of it
+    explicit MousePane(const std::string& environment, const std::string& before = "",
+                       const std::string& after = "") {
         static int sessions = 0;
         socket_ = "quildlow-mouse-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
         char self[4096];
         ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
         self[length > 0 ? length : 0] = '\0';
-        tmux("new-session -d -x 80 -y 25 \"env " + environment + " QUILD_MOUSE_PROBE=1 '" + self + "'\"");
+        tmux("new-session -d -x 80 -y 25 \"" + before + "env " + environment + " QUILD_MOUSE_PROBE=1 '" + self + "'" +
+             after + "\"");
     }
     ~MousePane() { tmux("kill-server"); }
     MousePane(const MousePane&) = delete;
@@ -541,6 +544,22 @@ TEST(MouseInATerminal, DosMouseOffMeansNoDriver) {
     ASSERT_TRUE(pane.waitFor("ready 0"));
     ASSERT_TRUE(pane.command("show"));
     EXPECT_EQ(pane.modes(), "000");
+}
+
+TEST(MouseInATerminal, APipeOnEitherSideMeansNoDriver) {
+    if (!tmuxInstalled()) GTEST_SKIP() << "tmux is not installed";
+    struct Case {
+        const char* name;
+        const char* before;
+        const char* after;
+    };
+    for (const Case& c : {Case{"output to a pipe", "", " | cat"}, Case{"input from a pipe", "cat | ", ""}}) {
+        SCOPED_TRACE(c.name);
+        MousePane pane("-u DOS_MOUSE", c.before, c.after);
+        ASSERT_TRUE(pane.waitFor("ready 0"));
+        ASSERT_TRUE(pane.command("show"));
+        EXPECT_EQ(pane.modes(), "000");
+    }
 }
 
 }  // namespace
