@@ -112,12 +112,12 @@ int commandDir(const char* arguments, Session*) {
     }
     int drive = driveOfPath(directory);
 
+    sayf("\r\n Volume in drive %c has no label\r\n Directory of %s\r\n\r\n", 'A' + drive, directory);
     dos::FindData found{};
     if (dos::findFirst(pattern, dos::attrDirectory, &found) != 0) {
-        sayf("\r\n Directory of %s\r\n\r\nFile not found\r\n", directory);
+        say("File not found\r\n");
         return 1;
     }
-    sayf("\r\n Volume in drive %c has no label\r\n Directory of %s\r\n\r\n", 'A' + drive, directory);
     int entries = 0;
     do {
         char name[256];

@@ -172,7 +172,8 @@ TEST_F(RunLine, DirectoryListing) {
     EXPECT_NE(output.find(" bytes free\r\n"), std::string::npos) << output;
     output.clear();
     EXPECT_EQ(run("DIR C:\\QUILD\\*.XYZ"), 1);
-    EXPECT_NE(output.find("File not found\r\n"), std::string::npos) << output;
+    // the heading is the same whether anything matches or not
+    EXPECT_EQ(output, "\r\n Volume in drive C has no label\r\n Directory of C:\\QUILD\r\n\r\nFile not found\r\n");
 }
 
 TEST_F(RunLine, SetShowsWhatItWasGiven) {
