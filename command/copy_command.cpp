@@ -195,6 +195,10 @@ CopyResult copyInto(const CopyPlan& plan, const SourceName* sources, std::size_t
                 joinPath(sourcePath, sourceSize, plan.sourceDir, sources[i].name);
                 listName(plan, sources[i].name);
             }
+            if (i == 0) {
+                // a copied program must still start; the outcome is not examined
+                dos::takePermissionsOf(out, sourcePath);
+            }
             CopyResult result = pourInto(sourcePath, out);
             if (result != CopyResult::copied) {
                 dos::abandonFile(out);

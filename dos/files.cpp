@@ -244,6 +244,13 @@ DosFile* openFileReplacing(const char* dosPath) {
     return file;
 }
 
+int takePermissionsOf(DosFile* file, const char* modelDosPath) {
+    std::string model;
+    struct stat st;
+    if (!file || file->fd < 0 || !hostPath(modelDosPath, model) || ::stat(model.c_str(), &st) != 0) return -1;
+    return ::fchmod(file->fd, st.st_mode & 0777) == 0 ? 0 : -1;
+}
+
 int closeFile(DosFile* file) {
     if (!file) return -1;
     bool ok = true;

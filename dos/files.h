@@ -23,6 +23,11 @@ DosFile* openFile(const char* dosPath, const char* mode);
 // file, or none, stays in place.
 DosFile* openFileReplacing(const char* dosPath);
 
+// Gives a file being written the host permissions of another file, so that a copy of
+// a program is a program too (a program file on this platform is an executable host
+// file). Returns 0, or -1 when either file cannot be reached.
+int takePermissionsOf(DosFile* file, const char* modelDosPath);
+
 // Closes the file; 0, or -1 when data could not be written (a replacing file then
 // leaves the old one in place).
 int closeFile(DosFile* file);

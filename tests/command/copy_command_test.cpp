@@ -47,6 +47,22 @@ TEST_F(Copy, OneFileIntoADirectoryKeepsItsNameAndBytes) {
     EXPECT_EQ(readFile(disk / "QUILD/RNDL.COM"), binaryBytes('R'));
 }
 
+// A program file here is an executable host file: a copied program must start, and
+// a copied data file must not become one.
+TEST_F(Copy, CopyTakesTheSourcesPermissions) {
+    ::chmod((diskette / "RNDL.COM").c_str(), 0755);
+    writeFile(disk / "QUILD/INFO.TXT", "old notes\r\n");
+    ::chmod((disk / "QUILD/INFO.TXT").c_str(), 0777);
+    ::chmod((diskette / "INFO.TXT").c_str(), 0644);
+    EXPECT_EQ(command::copyFiles("A:\\RNDL.COM", "C:\\QUILD"), 0);
+    EXPECT_EQ(command::copyFiles("A:\\INFO.TXT", "C:\\QUILD"), 0);
+    struct stat program, notes;
+    ASSERT_EQ(::stat((disk / "QUILD/RNDL.COM").c_str(), &program), 0);
+    ASSERT_EQ(::stat((disk / "QUILD/INFO.TXT").c_str(), &notes), 0);
+    EXPECT_EQ(program.st_mode & 0777, 0755u);
+    EXPECT_EQ(notes.st_mode & 0777, 0644u);
+}
+
 TEST_F(Copy, LargeFileCopiedByteForByte) {
     std::string big;
     for (int i = 0; i < 200000; ++i) {

@@ -1,6 +1,7 @@
 // Complete installations with the built INSTALL: what it copies, the batch files, the
 // setup record, the release notes pager, and standard output byte for byte.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -79,6 +80,8 @@ TEST(CompleteInstallation, IntoAnExistingDirectoryWithPagedReleaseNotes) {
     makeDirs(box.hdFile("DOS"));
     makeDirs(box.hdFile("QUILD"));
     writeFile(box.hdFile("QUILD/SELPREFS.DAT"), record('a'));
+    // The diskette's programs are programs on the hard disk too.
+    ::chmod(box.floppyFile("GLIMPSER.EXE").c_str(), 0755);
 
     RunResult run = runBuiltStaged("INSTALL", box.options({"C:"}), {{"", "Y\r\r"}, {pausePrompt, " "}, {pausePrompt, "x"}});
     ASSERT_EQ(run.status, 0) << run.output;
@@ -103,6 +106,9 @@ TEST(CompleteInstallation, IntoAnExistingDirectoryWithPagedReleaseNotes) {
     EXPECT_EQ(readFile(box.hdFile("QUILD/INFO.TXT")), readFile(box.floppyFile("INFO.TXT")));
     EXPECT_FALSE(fileExists(box.hdFile("QUILD/QUILD.EXE")));
     EXPECT_FALSE(fileExists(box.hdFile("QUILD/ADRLOAD.EXE")));
+    struct stat finder;
+    ASSERT_EQ(::stat(box.hdFile("QUILD/GLIMPSER.EXE").c_str(), &finder), 0);
+    EXPECT_EQ(finder.st_mode & 0777, 0755u);
 
     EXPECT_EQ(readFile(box.hdFile("DOS/RONDELLA.BAT")), programBatch("\\QUILD"));
     EXPECT_EQ(readFile(box.hdFile("DOS/ASKIT.BAT")), askitBatch("\\QUILD"));
