@@ -170,9 +170,41 @@ void consolePrintf(const char* format, ...) {
     consoleWriteBytes(big.data(), length);
 }
 
-void consoleTextColor(int colour) {
-    if (!outputIsTerminal()) return;
-    colour &= 15;
+namespace {
+
+// A colour set on the terminal is the program's: the terminal gets its own colours
+// back whenever the program lets it go (at exit, on a signal, for a child) and the
+// program's colour again when it takes it back. The reset is worked out beforehand
+// since leaving may happen inside a signal handler.
+int consoleColour = -1;
+char resetBytes[64];
+std::size_t resetLength = 0;
+
+void applyColour(int colour);
+
+void leaveConsole() {
+    if (consoleColour >= 0 && resetLength > 0) terminalWrite(resetBytes, resetLength);
+}
+
+void enterConsole() {
+    if (consoleColour >= 0) applyColour(consoleColour);
+}
+
+void rememberColour(int colour) {
+    if (consoleColour < 0) {
+        const char* reset = terminfoString("sgr0");
+        if (!reset) reset = "\033[m";
+        std::size_t length = std::strlen(reset);
+        if (length < sizeof resetBytes) {
+            std::memcpy(resetBytes, reset, length);
+            resetLength = length;
+        }
+        terminalRegister(TerminalUser{leaveConsole, enterConsole});
+    }
+    consoleColour = colour;
+}
+
+void applyColour(int colour) {
     sendCapability("sgr0");
     int ansi = ansiColour[colour & 7];
     bool bright = colour >= 8;
@@ -182,6 +214,15 @@ void consoleTextColor(int colour) {
     }
     if (bright) sendCapability("bold");
     sendParam("setaf", ansi);
+}
+
+}  // namespace
+
+void consoleTextColor(int colour) {
+    if (!outputIsTerminal()) return;
+    colour &= 15;
+    rememberColour(colour);
+    applyColour(colour);
 }
 
 void consoleClearScreen() {
