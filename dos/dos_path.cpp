@@ -87,6 +87,8 @@ bool resolvePath(const char* dosPath, ResolvedPath& out) {
         std::string part(rest, end);
         rest = end;
         if (part.empty() || part == ".") continue;
+        // DOS has a colon only after a drive letter: FOO:BAR names nothing.
+        if (part.find(':') != std::string::npos) return false;
         if (part == "..") {
             if (!components.empty()) components.pop_back();
             lookingUp = true;

@@ -239,6 +239,8 @@ TEST_F(DrivesTest, PathsResolveCaseInsensitivelyWithinTheDrive) {
         {"/etc/hosts", "/etc/hosts"},                    // host path as it stands
         {"B:\\X", ""},                                   // not mapped
         {"E:\\X", ""},                                   // not ready
+        {"C:\\FOO:BAR", ""},                             // a colon only after a drive
+        {"NEW:", ""},
         {"", ""},
     };
     for (const Case& test : cases) {
