@@ -62,12 +62,16 @@ if [ -n "$batch_dir" ]; then
 fi
 if [ "$status" -eq 0 ] && [ -x "$quild_dir/QUILD.EXE" ] && [ -f "$quild_dir/SELPREFS.DAT" ]; then
     echo
-    printf 'Start the installed QUILD now (in C:\\QUILD; F10 or Esc quits)? [Y/n] '
+    echo "QUILD can start now in C:\\QUILD. Press F8 twice (once to choose, once to run)"
+    echo "for DOS Access, where ASKIT SMITH finds a name and EXIT comes back to the menu;"
+    echo "F10 or Esc quits."
+    printf 'Start the installed QUILD now? [Y/n] '
     answer=n
     read -r answer || answer=n
     case $answer in
     [nN]*) ;;
-    *) (cd "$quild_dir" && DOS_DRIVES="$drives" COMSPEC="$build/bin/COMMAND" "$build/bin/QUILD") || true ;;
+    # PATH is the DOS one, as AUTOEXEC.BAT would set it, so that DOS Access finds ASKIT.
+    *) (cd "$quild_dir" && DOS_DRIVES="$drives" COMSPEC="$build/bin/COMMAND" PATH="$batch_dos" "$build/bin/QUILD") || true ;;
     esac
 fi
 cat <<TEXT
