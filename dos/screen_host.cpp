@@ -29,6 +29,7 @@ struct ScreenHost {
     bool sizeKnown = false;
     unsigned long drawnChanges = 0;
     bool drawnOnce = false;
+    unsigned long changesAtStart = 0;
     PointerState pointer;
     Presenter presenter;
     ByteSink sink;
@@ -121,6 +122,7 @@ void screenStart() {
     host.started = true;
     host.finished = false;
     host.terminal = outputIsTerminal();
+    host.changesAtStart = screenChanges();
     if (!host.terminal) return;
     TerminalCaps caps;
     loadTerminalCaps(std::getenv("TERM"), &caps);
@@ -134,8 +136,12 @@ void screenStart() {
 void screenFinish() {
     if (!host.started || host.finished) return;
     if (host.terminal) {
-        present(true, false);
-        releaseTerminal(true);
+        // A program that ends before it drew anything (QUILD without its setup record)
+        // leaves the terminal as it is, with what it wrote to standard output.
+        if (host.drawnOnce || screenChanges() != host.changesAtStart) {
+            present(true, false);
+            releaseTerminal(true);
+        }
     } else {
         char dump[screenRows * (screenColumns * 3 + 1)];
         std::size_t length = screenDumpText(screenCells(), dump, sizeof dump);

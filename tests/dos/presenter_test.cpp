@@ -842,6 +842,18 @@ std::string bytesSentBy(int columns, int rows, const char* term, Body body) {
     return got;
 }
 
+TEST(ScreenOnTerminal, ProgramThatNeverDrewLeavesItsMessageStanding) {
+    std::string bytes = bytesSentBy(80, 25, "xterm-256color", [] {
+        dos::screenStart();
+        static const char message[] = "\r\nUnable to open the file\r\n";
+        dos::terminalWrite(message, sizeof message - 1);
+        dos::screenFinish();
+    });
+    // Only the message: no clearing, no drawing, no cursor moves.
+    EXPECT_NE(bytes.find("Unable to open the file"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find('\033'), std::string::npos) << bytes;
+}
+
 TEST(ScreenOnTerminal, FarewellStaysWithTheCursorOnTheNextLine) {
     std::string bytes = bytesSentBy(80, 25, "xterm-256color", [] {
         dos::screenStart();
