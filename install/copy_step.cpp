@@ -29,7 +29,9 @@ void copyOne(const InstallState& state, const char* name) {
     char command[160];
     if (composeCopyCommand(state, name, command, sizeof command) < 0) return;
     dos::consolePrintf("   %s ", command);
-    dos::runCommandLine(command);
+    // What the interpreter reports of the copy is its own; but when no interpreter
+    // could start, nothing would tell the user that the file was never copied.
+    if (dos::runCommandLine(command) == -1) dos::consoleWrite("- no command interpreter (COMSPEC); not copied\r\n");
     dos::consoleWrite("\r");
 }
 

@@ -118,22 +118,28 @@ TEST(CompleteInstallation, IntoAnExistingDirectoryWithPagedReleaseNotes) {
 }
 
 TEST(CompleteInstallation, WithoutACommandInterpreterTheStepsGoOn) {
-    InstallSandbox box(3);
-    box.writeAutoexec(autoexecWithPath);
-    makeDirs(box.hdFile("DOS"));
-    testing_support::RunOptions options = box.options({"C:"});
-    options.env[1].second = "";  // COMSPEC unset
-    options.input = "Y\r\r";
-    RunResult run = runBuilt("INSTALL", options);
-    ASSERT_EQ(run.status, 0) << run.output;
-    std::string copies;
-    for (const std::string& name : alwaysCopiedNames()) copies += copyEcho(name, "C:\\QUILD") + "\r";
-    copies += copyEcho("ADDRESS.PBK", "C:\\QUILD") + "\r";
-    EXPECT_EQ(run.output, upToSubdirField() + "\r\n\n   Creating directory C:\\QUILD\r\n" +
-                              "   Copying files to destination \r\n" + copies + batchFilesText("C:\\DOS\\") +
-                              releaseNotesText(infoPieces(3)) + completionText());
-    EXPECT_FALSE(fileExists(box.hdFile("QUILD/RNDL.COM")));
-    EXPECT_EQ(readFile(box.hdFile("DOS/ASKIT.BAT")), askitBatch("\\QUILD"));
+    // COMSPEC unset, and COMSPEC naming nothing that can start.
+    for (const char* comspec : {"", "/nonexistent/COMMAND"}) {
+        SCOPED_TRACE(comspec);
+        InstallSandbox box(3);
+        box.writeAutoexec(autoexecWithPath);
+        makeDirs(box.hdFile("DOS"));
+        testing_support::RunOptions options = box.options({"C:"});
+        options.env[1].second = comspec;
+        options.input = "Y\r\r";
+        RunResult run = runBuilt("INSTALL", options);
+        ASSERT_EQ(run.status, 0) << run.output;
+        // Each copy says it could not be made, and the installation goes on.
+        const std::string notCopied = "- no command interpreter (COMSPEC); not copied\r\n\r";
+        std::string copies;
+        for (const std::string& name : alwaysCopiedNames()) copies += copyEcho(name, "C:\\QUILD") + notCopied;
+        copies += copyEcho("ADDRESS.PBK", "C:\\QUILD") + notCopied;
+        EXPECT_EQ(run.output, upToSubdirField() + "\r\n\n   Creating directory C:\\QUILD\r\n" +
+                                  "   Copying files to destination \r\n" + copies + batchFilesText("C:\\DOS\\") +
+                                  releaseNotesText(infoPieces(3)) + completionText());
+        EXPECT_FALSE(fileExists(box.hdFile("QUILD/RNDL.COM")));
+        EXPECT_EQ(readFile(box.hdFile("DOS/ASKIT.BAT")), askitBatch("\\QUILD"));
+    }
 }
 
 TEST(CompleteInstallation, WithoutAutoexecNoBatchFilesAreWritten) {
