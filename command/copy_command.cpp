@@ -257,7 +257,7 @@ int concatenate(const CopyPlan& plan) {
 
 int copyFiles(const char* source, const char* target) {
     if (!driveExists(source) || (target != nullptr && target[0] != '\0' && !driveExists(target))) {
-        say("Invalid drive specification\r\n");
+        say("Invalid drive\r\n");
         return 1;
     }
     CopyPlan plan{};

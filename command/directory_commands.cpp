@@ -15,7 +15,7 @@ namespace command {
 int changeDrive(const char* name) {
     int drive = std::toupper(static_cast<unsigned char>(name[0])) - 'A';
     if (!dos::driveMapped(drive)) {
-        say("Invalid drive specification\r\n");
+        say("Invalid drive\r\n");
         return 1;
     }
     if (!dos::driveReady(drive)) {
@@ -24,7 +24,7 @@ int changeDrive(const char* name) {
     }
     dos::setDrive(drive);
     if (dos::getDrive() != drive) {
-        say("Invalid drive specification\r\n");
+        say("Invalid drive\r\n");
         return 1;
     }
     return 0;
@@ -43,7 +43,7 @@ int commandChangeDir(const char* arguments, Session*) {
     }
     const char* path = words.words[0];
     if (hasDrivePrefix(path) && !dos::driveMapped(driveOfPath(path))) {
-        say("Invalid drive specification\r\n");
+        say("Invalid drive\r\n");
         return 1;
     }
     if (hasDrivePrefix(path) && path[2] == '\0') {

@@ -97,7 +97,7 @@ int commandDir(const char* arguments, Session*) {
     } else {
         const char* path = words.words[0];
         if (hasDrivePrefix(path) && !dos::driveMapped(driveOfPath(path))) {
-            say("Invalid drive specification\r\n");
+            say("Invalid drive\r\n");
             return 1;
         }
         if (isDirectory(path)) {

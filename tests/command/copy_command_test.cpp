@@ -315,9 +315,9 @@ TEST_F(Copy, ReadOnlyTargetIsNotWrittenOver) {
 
 TEST_F(Copy, DriveThatIsNotMapped) {
     EXPECT_EQ(command::copyFiles("Q:\\RNDL.COM", "C:\\QUILD"), 1);
-    EXPECT_EQ(take(), "Invalid drive specification\r\n");
+    EXPECT_EQ(take(), "Invalid drive\r\n");
     EXPECT_EQ(command::copyFiles("A:\\RNDL.COM", "Q:\\"), 1);
-    EXPECT_EQ(take(), "Invalid drive specification\r\n");
+    EXPECT_EQ(take(), "Invalid drive\r\n");
 }
 
 struct ArgumentsCase {

@@ -83,7 +83,7 @@ TEST_F(RunLine, ChangeDirectoryFailures) {
     EXPECT_EQ(run("CD \\NOWHERE"), 1);
     EXPECT_EQ(take(), "Invalid directory\r\n");
     EXPECT_EQ(run("CD Q:\\"), 1);
-    EXPECT_EQ(take(), "Invalid drive specification\r\n");
+    EXPECT_EQ(take(), "Invalid drive\r\n");
     EXPECT_EQ(run("CD"), 0);
     EXPECT_EQ(take(), "C:\\\r\n");
 }
@@ -101,7 +101,7 @@ TEST_F(RunLine, DriveChange) {
     EXPECT_EQ(run("a:"), 0);
     EXPECT_EQ(dos::getDrive(), 0);
     EXPECT_EQ(run("Q:"), 1);
-    EXPECT_EQ(take(), "Invalid drive specification\r\n");
+    EXPECT_EQ(take(), "Invalid drive\r\n");
     EXPECT_EQ(dos::getDrive(), 0);
     EXPECT_EQ(run("C:"), 0);
     EXPECT_EQ(dos::getDrive(), 2);
