@@ -86,8 +86,8 @@ bool parseEntry(const std::string& entry, std::array<DriveEntry, driveCount>& in
     return true;
 }
 
-bool parseDriveMap(const char* spec, std::array<DriveEntry, driveCount>& into) {
-    std::string text = spec ? spec : "";
+bool parseDriveMap(const char* driveMap, std::array<DriveEntry, driveCount>& into) {
+    std::string text = driveMap ? driveMap : "";
     bool any = false;
     std::size_t at = 0;
     while (at <= text.size()) {

@@ -42,8 +42,8 @@ protected:
 
     void SetUp() override {
         makeDirs(disk / "QUILD");
-        std::string spec = "A=" + diskette.path() + ";C=" + disk.path();
-        ASSERT_TRUE(dos::initDrives(spec.c_str(), disk.path().c_str()));
+        std::string driveMap = "A=" + diskette.path() + ";C=" + disk.path();
+        ASSERT_TRUE(dos::initDrives(driveMap.c_str(), disk.path().c_str()));
         dos::setBreakHandler(command::abandonCommand);
         command::captureOutput(&output);
     }

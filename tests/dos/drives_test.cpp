@@ -47,18 +47,18 @@ protected:
         makeDirs(c + "/sub/deeper");
         writeFile(c + "/QUILD/Prefs.Dat", "x");
         makeDirs(d + "/WORK");
-        spec = "C=" + c + ";D=" + d + ";E=" + root + "/gone";
-        ASSERT_TRUE(dos::initDrives(spec.c_str(), c.c_str()));
+        driveMap = "C=" + c + ";D=" + d + ";E=" + root + "/gone";
+        ASSERT_TRUE(dos::initDrives(driveMap.c_str(), c.c_str()));
     }
     void TearDown() override { (void)chdir("/"); }
 
     TempDir tmp;
-    std::string root, c, d, spec;
+    std::string root, c, d, driveMap;
 };
 
 TEST_F(DrivesTest, MapEntriesAreParsedAndBadMapsRejectedWithoutChangingTheOldOne) {
     struct Case {
-        std::string spec;
+        std::string driveMap;
         bool ok;
     };
     std::string r = root;
@@ -78,9 +78,9 @@ TEST_F(DrivesTest, MapEntriesAreParsedAndBadMapsRejectedWithoutChangingTheOldOne
         {"C=" + r + ";c=" + r + "/c", false},  // one letter twice
     };
     for (const Case& test : cases) {
-        SCOPED_TRACE(test.spec);
-        ASSERT_TRUE(dos::initDrives(spec.c_str(), c.c_str()));
-        EXPECT_EQ(dos::initDrives(test.spec.c_str(), c.c_str()), test.ok);
+        SCOPED_TRACE(test.driveMap);
+        ASSERT_TRUE(dos::initDrives(driveMap.c_str(), c.c_str()));
+        EXPECT_EQ(dos::initDrives(test.driveMap.c_str(), c.c_str()), test.ok);
         if (!test.ok) {
             // the map in force stays as it was
             EXPECT_TRUE(dos::driveMapped(driveD));
