@@ -3,17 +3,16 @@
 #include "command/abandon.h"
 #include "command/command_line.h"
 #include "command/output.h"
+#include "dos/key_codes.h"
 #include "dos/keyboard.h"
 
 namespace command {
 
 namespace {
 
-constexpr int keyBackspace = 8;
+// Control characters a typed line meets besides the shared key codes.
 constexpr int keyTab = 9;
 constexpr int keyLineFeed = 10;
-constexpr int keyEnter = 13;
-constexpr int keyEscape = 27;
 constexpr int keyDelete = 127;  // what many terminals send for Backspace
 constexpr int keyCtrlC = 3;
 
@@ -29,26 +28,23 @@ bool readTypedLine(char* buffer, std::size_t size) {
     std::size_t length = 0;
     buffer[0] = '\0';
     for (;;) {
-        int key = dos::readChar();
+        int key = dos::readKey();
         bool afterEnter = previousWasEnter;
         previousWasEnter = false;
-        if (key == 0) {
-            dos::readChar();  // the scan code of an extended key, which editing ignores
-            continue;
-        }
+        if (key >= KEY_EXTENDED) continue;  // editing takes no extended key
         if (key == keyCtrlC) {
             abandonCommand();
         }
-        if (key == keyEnter || key == keyLineFeed) {
+        if (key == KEY_ENTER || key == keyLineFeed) {
             if (key == keyLineFeed && afterEnter) {
                 continue;
             }
-            previousWasEnter = key == keyEnter;
+            previousWasEnter = key == KEY_ENTER;
             buffer[length] = '\0';
             say("\r\n");
             return true;
         }
-        if (key == keyEscape) {
+        if (key == KEY_ESC) {
             // Once standard input has ended every read gives Esc: that is the end of
             // the session, not a cancelled line.
             if (dos::inputEnded()) {
@@ -59,7 +55,7 @@ bool readTypedLine(char* buffer, std::size_t size) {
             say("\\\r\n");
             continue;
         }
-        if (key == keyBackspace || key == keyDelete) {
+        if (key == KEY_BACKSPACE || key == keyDelete) {
             if (length > 0) {
                 --length;
                 say("\b \b");

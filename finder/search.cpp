@@ -15,11 +15,7 @@ constexpr std::size_t scanBlockBytes = 256 * 1024;
 
 }  // namespace
 
-KeyCode nextKey() {
-    int c = dos::readChar();
-    if (c == 0) return static_cast<KeyCode>(256 + dos::readChar());
-    return static_cast<KeyCode>(c);
-}
+KeyCode nextKey() { return dos::readKey(); }
 
 char* takeSearchText(char* argument) {
     unsigned char first = static_cast<unsigned char>(argument[0]);

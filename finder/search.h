@@ -5,22 +5,8 @@
 #include <cstdint>
 
 #include "dos/files.h"
+#include "dos/key_codes.h"
 #include "finder/phone_book.h"
-
-// A character code, or 256 + scan code for an extended key.
-using KeyCode = std::int16_t;
-
-constexpr KeyCode KEY_BACKSPACE = 8;
-constexpr KeyCode KEY_ENTER = 13;
-constexpr KeyCode KEY_ESC = 27;
-constexpr KeyCode KEY_HOME = 327;
-constexpr KeyCode KEY_PGUP = 329;
-constexpr KeyCode KEY_LEFT = 331;
-constexpr KeyCode KEY_RIGHT = 333;
-constexpr KeyCode KEY_END = 335;
-constexpr KeyCode KEY_PGDN = 337;
-constexpr KeyCode KEY_INS = 338;
-constexpr KeyCode KEY_DEL = 339;
 
 // Waits for a key, without echo.
 KeyCode nextKey();

@@ -8,17 +8,11 @@
 #include "dos/startup.h"
 #include "install/install_state.h"
 
-KeyCode readKey() {
-    int c = dos::readChar();
-    if (c == 0) return static_cast<KeyCode>(256 + dos::readChar());
-    return static_cast<KeyCode>(c & 0xFF);
-}
-
 // Between two looks at the keyboard status the process sleeps until input comes, so
 // a wait at a prompt costs no processor time; a break still shows at the next look.
 KeyCode waitKey() {
     while (!dos::keyWaiting()) dos::waitForInput(200);
-    return readKey();
+    return dos::readKey();
 }
 
 namespace {

@@ -4,19 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// A character code (1-255), or 256 + scan code for an extended key.
-using KeyCode = std::int16_t;
+#include "dos/key_codes.h"
 
-constexpr KeyCode KEY_BACKSPACE = 8;
-constexpr KeyCode KEY_ENTER = 13;
-constexpr KeyCode KEY_ESC = 27;
-constexpr KeyCode KEY_HOME = 327;
-constexpr KeyCode KEY_LEFT = 331;
-constexpr KeyCode KEY_RIGHT = 333;
-constexpr KeyCode KEY_END = 335;
-
-KeyCode readKey();  // one key without echo, waiting for it
-KeyCode waitKey();  // polls the keyboard status (where a break is noticed), then readKey
+KeyCode waitKey();  // polls the keyboard status (where a break is noticed), then dos::readKey
 
 // Edits the NUL-terminated text in place in a field of `limit` characters that starts
 // at the cursor. Returns the new length after Enter, or -1 after Esc (the buffer then

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "selector/keys_sounds.h"
-#include "selector/setup_record.h"
+#include "textui/keys_sounds.h"
+#include "textui/setup_record.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "dos/process.h"
 #include "dos/screen.h"
 #include "selector/main_screen.h"
-#include "selector/setup_record.h"
+#include "textui/setup_record.h"
 #include "textui/event_reader.h"
 #include "textui/toolkit_state.h"
 

@@ -4,7 +4,7 @@
 
 #include "dos/clock.h"
 #include "dos/screen.h"
-#include "selector/setup_record.h"
+#include "textui/setup_record.h"
 #include "textui/colour_schemes.h"
 #include "textui/toolkit_state.h"
 

@@ -6,7 +6,7 @@
 #include "dos/clock.h"
 #include "dos/screen.h"
 #include "mouse/mouse.h"
-#include "selector/keys_sounds.h"
+#include "textui/keys_sounds.h"
 #include "textui/boxes.h"
 #include "textui/clock_text.h"
 #include "textui/colour_schemes.h"

@@ -1,7 +1,7 @@
 #include "textui/colour_schemes.h"
 
 #include "dos/screen.h"
-#include "selector/setup_record.h"
+#include "textui/setup_record.h"
 #include "textui/toolkit_state.h"
 
 namespace {

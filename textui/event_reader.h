@@ -2,7 +2,7 @@
 // top row and the idle blanker.
 #pragma once
 
-#include "selector/keys_sounds.h"
+#include "textui/keys_sounds.h"
 
 constexpr KeyCode EVENT_RIGHT_BUTTON = 512;
 constexpr KeyCode EVENT_BOTH_BUTTONS = 27;

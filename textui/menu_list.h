@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "selector/keys_sounds.h"
+#include "textui/keys_sounds.h"
 
 constexpr int menuItemCapacity = 10;
 constexpr int menuTextSize = 50;

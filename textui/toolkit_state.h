@@ -1,4 +1,4 @@
-// The toolkit's process-wide state: what the selector's main program sets and the
+// The toolkit's process-wide state: what the program's main loop sets and the
 // drawing and waiting operations read.
 #pragma once
 

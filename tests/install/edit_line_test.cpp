@@ -144,7 +144,7 @@ TEST(EditLineLimit, TextLongerThanTheLimitIsRefusedWithoutDrawing) {
     EXPECT_STREQ(buffer, "\\TOOLONG");
     EXPECT_EQ(dos::consoleWhereX(), originColumn);
     // The key is still there for the next reader.
-    EXPECT_EQ(readKey(), KEY_ENTER);
+    EXPECT_EQ(dos::readKey(), KEY_ENTER);
 }
 
 TEST(EditLineLimit, LimitIsKeptWithinTheBuffer) {
@@ -160,8 +160,8 @@ TEST(Keys, ExtendedKeysAreTwoHundredFiftySixPlusTheScanCode) {
     dos::useScriptedKeys(script.data(), static_cast<int>(script.size()));
     EXPECT_EQ(waitKey(), 'a');
     EXPECT_EQ(waitKey(), KEY_HOME);
-    EXPECT_EQ(readKey(), KEY_END);
-    EXPECT_EQ(readKey(), 315);
+    EXPECT_EQ(dos::readKey(), KEY_END);
+    EXPECT_EQ(dos::readKey(), 315);
     EXPECT_EQ(waitKey(), KEY_ENTER);
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "selector/app_table.h"
-#include "selector/setup_record.h"
+#include "textui/setup_record.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "dos/keyboard.h"
 #include "dos/mouse_driver.h"
 #include "dos/screen.h"
-#include "selector/setup_record.h"
+#include "textui/setup_record.h"
 #include "tests/selector/scripted_world.h"
 #include "textui/blanker.h"
 #include "textui/event_reader.h"

@@ -8,7 +8,7 @@
 #include "dos/screen.h"
 #include "dos/screen_host.h"
 #include "dos/speaker.h"
-#include "selector/keys_sounds.h"
+#include "textui/keys_sounds.h"
 
 namespace {
 

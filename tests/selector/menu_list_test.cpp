@@ -6,7 +6,7 @@
 
 #include "dos/screen.h"
 #include "selector/app_table.h"
-#include "selector/setup_record.h"
+#include "textui/setup_record.h"
 #include "tests/selector/scripted_world.h"
 #include "textui/colour_schemes.h"
 #include "textui/event_reader.h"

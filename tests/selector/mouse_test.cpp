@@ -10,7 +10,7 @@
 #include "dos/mouse_host.h"
 #include "dos/speaker.h"
 #include "mouse/mouse.h"
-#include "selector/keys_sounds.h"
+#include "textui/keys_sounds.h"
 
 namespace {
 

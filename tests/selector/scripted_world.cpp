@@ -6,7 +6,7 @@
 #include "dos/mouse_driver.h"
 #include "dos/screen.h"
 #include "mouse/mouse.h"
-#include "selector/setup_record.h"
+#include "textui/setup_record.h"
 #include "textui/hot_spots.h"
 #include "textui/input_wait.h"
 #include "textui/toolkit_state.h"

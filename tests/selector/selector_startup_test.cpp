@@ -12,7 +12,7 @@
 #include "selector/launch.h"
 #include "selector/main_loop.h"
 #include "selector/main_screen.h"
-#include "selector/setup_record.h"
+#include "textui/setup_record.h"
 #include "tests/selector/scripted_world.h"
 #include "tests/support/sandbox.h"
 #include "textui/toolkit_state.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "selector/setup_record.h"
+#include "textui/setup_record.h"
 #include "tests/support/sandbox.h"
 
 namespace {

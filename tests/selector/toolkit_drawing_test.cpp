@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dos/screen.h"
-#include "selector/setup_record.h"
+#include "textui/setup_record.h"
 #include "tests/selector/scripted_world.h"
 #include "textui/boxes.h"
 #include "textui/colour_schemes.h"

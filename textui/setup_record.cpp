@@ -1,5 +1,5 @@
-// Reading SELPREFS.DAT into the selector's one record buffer.
-#include "selector/setup_record.h"
+// Reading SELPREFS.DAT into the process's one record buffer.
+#include "textui/setup_record.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-// SELPREFS.DAT: the selector's 109-byte setup record, one byte a field, no header.
+// SELPREFS.DAT: the 109-byte setup record, one byte a field, no header.
 #pragma once
 
 #include <cstdint>

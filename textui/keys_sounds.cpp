@@ -1,7 +1,6 @@
-// Keys as KeyCodes, the selector's speaker sounds, and the parked hardware cursor.
-#include "selector/keys_sounds.h"
+// Keys as KeyCodes, the toolkit's speaker sounds, and the parked hardware cursor.
+#include "textui/keys_sounds.h"
 
-#include "dos/keyboard.h"
 #include "dos/screen.h"
 #include "dos/speaker.h"
 
@@ -40,9 +39,7 @@ constexpr int parkColumn = 80;
 }  // namespace
 
 KeyCode getKey() {
-    int first = dos::readChar();
-    KeyCode key = static_cast<KeyCode>(first);
-    if (first == 0) key = static_cast<KeyCode>(256 + dos::readChar());
+    KeyCode key = dos::readKey();
     clickSound();
     return key;
 }
