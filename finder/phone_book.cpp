@@ -29,18 +29,14 @@ bool isNumberSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-bool isFieldOffset(const FieldLayout& fields, int offset) {
-    for (int i = 0; i < fields.fieldCount; ++i) {
-        if (fields.offset[i] == offset) return true;
-    }
-    return false;
-}
+bool insideRecord(int offset) { return offset >= 0 && offset < entryRecordSize; }
 
-bool columnAbsentOrInside(int offset) { return offset < entryRecordSize; }
+bool absentOrInside(int offset) { return offset < entryRecordSize; }
 
 // The descriptor itself never promises that its layout fits the record; a layout that
-// does not is refused rather than read past the record's end. A name part must be a
-// field; a list column may be shown from anywhere inside the record.
+// does not is refused rather than read past the record's end. A name part or a list
+// column may be taken from anywhere inside the record: the text there runs to the next
+// NUL, which every field's end and the zeroed rest of a slot provide.
 bool layoutFitsRecord(const PhoneBookLayout& layout) {
     const FieldLayout& fields = layout.fields;
     if (fields.fieldCount < 1 || fields.fieldCount > maxFieldCount) return false;
@@ -50,10 +46,8 @@ bool layoutFitsRecord(const PhoneBookLayout& layout) {
         total += fields.length[i] + 1;
     }
     if (total > entryRecordSize) return false;
-    return isFieldOffset(fields, layout.name.primaryOffset) &&
-           (layout.name.secondaryOffset < 0 || isFieldOffset(fields, layout.name.secondaryOffset)) &&
-           columnAbsentOrInside(layout.columns.column1Offset) &&
-           columnAbsentOrInside(layout.columns.column2Offset);
+    return insideRecord(layout.name.primaryOffset) && absentOrInside(layout.name.secondaryOffset) &&
+           absentOrInside(layout.columns.column1Offset) && absentOrInside(layout.columns.column2Offset);
 }
 
 bool readNumberLine(dos::DosFile* file, std::int16_t* value) {

@@ -251,6 +251,22 @@ TEST_F(Glimpser, OwnLayoutFromTheDescriptor) {
     EXPECT_EQ(screen[6], farewell);
 }
 
+// A name part may begin inside a field: the name is matched and shown from there.
+TEST_F(Glimpser, NameOffsetsInsideFields) {
+    const std::string descriptor =
+        "QUILD COMPANY RONDELLA DATA FILE\r\n3\r\n20 Last\r\n15 First\r\n10 Phone\r\n"
+        "5\r\n3 / 22 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n"
+        "5\r\n-1\r\n-1\r\n0\r\n0\r\n0\r\n1\r\nFamily\r\n1\r\n1 a 2 3 b 4 5 c 6 7 d 8 9\r\n";
+    writeFile(drive / "OWN.PBK", descriptor + "Goldsmith\r\nAnn\r\n555-0100\r\n" +
+                                     "Smithers\r\nBo\r\n555-0101\r\n" + "Ng\r\nA\r\n555-0103\r\n" +
+                                     "Jones\r\nXsmith\r\n555-0102\r\n");
+    std::vector<std::string> screen = rows(run({"smith", "own"}).output);
+    EXPECT_EQ(screen[2], "             1  dsmith/ nn");
+    EXPECT_EQ(screen[3], "             2  es/ smith");  // "thers" and "o" hold no SMITH
+    EXPECT_EQ(screen[4], "");
+    EXPECT_EQ(screen[5], farewell);
+}
+
 TEST_F(Glimpser, UnreadableFilesSayCouldNotRead) {
     const std::string head = "QUILD COMPANY RONDELLA DATA FILE\r\n2\r\n20 Last\r\n15 First\r\n";
     const std::string compositions = "5\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n";

@@ -89,8 +89,6 @@ TEST_F(PhoneBookReader, RefusesEveryBrokenDescriptor) {
         {"primary offset past the record", [](Descriptor& d) { d.firstComposition = "275 ; 21 , 0\r\n"; }, false},
         {"negative primary offset", [](Descriptor& d) { d.firstComposition = "-1 ; 21 , 0\r\n"; }, false},
         {"secondary offset past the record", [](Descriptor& d) { d.firstComposition = "0 ; 300 , 0\r\n"; }, false},
-        {"primary offset inside a field", [](Descriptor& d) { d.firstComposition = "3 ; 21 , 0\r\n"; }, false},
-        {"secondary offset between fields", [](Descriptor& d) { d.firstComposition = "0 ; 48 , 0\r\n"; }, false},
         {"column offset past the record", [](Descriptor& d) { d.columns = "275\r\n-1\r\n0\r\n0\r\n0\r\n"; }, false},
         {"thirteen groups", [](Descriptor& d) { d.groupCount = "13\r\n"; d.groups = ""; for (int i = 0; i < 13; ++i) d.groups += "G\r\n0\r\n"; }, false},
     };
@@ -164,6 +162,9 @@ TEST_F(PhoneBookReader, AcceptsWhatTheDescriptorAllows) {
         {"row whose last item is missing", [](Descriptor& d) { d.groups = "Personal\r\n1\r\n1 a 2 3 b 4 5 c 6 7 d 8 \r\n"; }, false},
         {"negative offsets: no second part, no columns", [](Descriptor& d) { d.firstComposition = "0 ; -1 , 0\r\n"; d.columns = "-1\r\n-1\r\n0\r\n0\r\n0\r\n"; }, false},
         {"column offsets inside the record but not at a field", [](Descriptor& d) { d.columns = "274\r\n100\r\n0\r\n0\r\n0\r\n"; }, false},
+        {"primary offset inside a field", [](Descriptor& d) { d.firstComposition = "3 ; 21 , 0\r\n"; }, false},
+        {"secondary offset past the fields", [](Descriptor& d) { d.firstComposition = "0 ; 48 , 0\r\n"; }, false},
+        {"name offsets at the record's last byte", [](Descriptor& d) { d.firstComposition = "274 ; 274 , 0\r\n"; }, false},
     };
     for (const AcceptedCase& c : cases) {
         SCOPED_TRACE(c.what);
