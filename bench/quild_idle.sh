@@ -18,10 +18,15 @@ work=$(mktemp -d)
 socket=$work/tmux.sock
 trap 'tmux -S "$socket" kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT INT TERM
 
-# Colour display, clock on, no blanking, the installer's four applications.
-printf '\001\007\000\017\001\000\007\016\004\000\001' > "$work/SELPREFS.DAT"
-head -c 88 /dev/zero >> "$work/SELPREFS.DAT"
-printf '\001\001\000\000\000\000\000\001\001' >> "$work/SELPREFS.DAT"
+# The 109-byte setup record: colour display, clock on, no blanking, the inverting
+# mouse cursor and the installer's four applications.
+{
+    printf '\001\007\000\017\001\000\007\016\004\000\001\000'  # bytes 0-11
+    head -c 87 /dev/zero                                    # 12-98
+    printf '\000'                                            # 99: mouse cursor
+    printf '\001\001\000\000\000\000\000\001\001'              # 100-108: slots 0, 1, 7, 8
+} > "$work/SELPREFS.DAT"
+[ "$(wc -c < "$work/SELPREFS.DAT")" -eq 109 ] || { echo "quild_idle: setup record is not 109 bytes"; exit 1; }
 
 # Starts QUILD in a fresh 80 x 25 session with its output copied to a log; prints
 # the QUILD process id.
@@ -46,10 +51,9 @@ start_session() {
     cat "$work/pid"
 }
 
-cpu_ticks() {
-    # utime and stime: fields 14 and 15, counted after the command's closing bracket
-    sed 's/.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'
-}
+# Nanoseconds the process has run on a processor: the scheduler's own count, not the
+# 10 ms ticks of /proc/PID/stat, which read 0 for a program that sleeps as it should.
+cpu_ns() { awk '{print $1}' "/proc/$1/schedstat"; }
 
 bytes_of() { wc -c < "$1" | tr -d ' '; }
 
@@ -58,11 +62,10 @@ rm -f "$work/pid"
 pid=$(start_session "" "$work/idle.log")
 sleep 1
 first_screen=$(bytes_of "$work/idle.log")
-ticks_before=$(cpu_ticks "$pid")
+ns_before=$(cpu_ns "$pid")
 sleep "$seconds"
-ticks_after=$(cpu_ticks "$pid")
-hz=$(getconf CLK_TCK)
-idle_ms=$(( (ticks_after - ticks_before) * 1000 / hz ))
+ns_after=$(cpu_ns "$pid")
+idle_ms=$(awk -v a="$ns_before" -v b="$ns_after" 'BEGIN { printf "%.2f", (b - a) / 1e6 }')
 
 # 2. A whole screen: the terminal grows and the screen is drawn anew.
 before=$(bytes_of "$work/idle.log")
@@ -87,7 +90,7 @@ else
 fi
 
 echo "QUILD idle at the menu, clock shown, $seconds s:"
-echo "  processor time:         $idle_ms ms, counted in ticks of $(( 1000 / hz )) ms   (goal: under $seconds ms, 60 ms a minute)"
+echo "  processor time:         $idle_ms ms   (goal: under $seconds ms, 60 ms a minute)"
 echo "  bytes per clock minute: $clock_figure   (goal: at most 64)"
 echo "  whole screen redrawn:   $redraw_bytes bytes   (goal: at most 8192)"
 echo "  first screen, with terminal set-up: $first_screen bytes"
