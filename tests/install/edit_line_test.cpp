@@ -8,6 +8,7 @@
 #include "dos/console.h"
 #include "dos/keyboard.h"
 #include "install/console_kit.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ struct EditCase {
     int cursor;
 };
 
+// A failure names its case rather than dumping the record.
+void PrintTo(const EditCase& c, std::ostream* out) { *out << testing::PrintToString(std::string(c.title)); }
+
 class EditLine : public testing::TestWithParam<EditCase> {};
 
 TEST_P(EditLine, KeysGiveTextLengthAndCursor) {
@@ -110,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"punctuation, blanks and other keys are ignored", "\\QUILD",
                  ". _-*?/{TAB}{DEL}{INS}{F1}{UP}{CR}", 6, "\\QUILD", 6},
         EditCase{"Esc returns -1 and keeps what was typed", "\\QUILD", "AB{ESC}", -1, "\\QUILDAB", 8},
-        EditCase{"Esc keeps the text shortened", "\\QUILD", "{BS}{BS}{ESC}", -1, "\\QUI", 4}));
+        EditCase{"Esc keeps the text shortened", "\\QUILD", "{BS}{BS}{ESC}", -1, "\\QUI", 4}),
+    [](const testing::TestParamInfo<EditCase>& c) { return testing_support::caseName(c.index, c.param.title); });
 
 TEST(EditLineLimit, FortyFirstCharacterReplacesTheFortieth) {
     std::string almostFull = "\\" + std::string(38, 'A');  // 39 characters

@@ -6,6 +6,7 @@
 
 #include "install/autoexec_path.h"
 #include "install/dos_names.h"
+#include "tests/support/case_names.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ struct PathCase {
     const char* line;  // as read, before the upper-case copy
     const char* batchDir;
 };
+
+// A failure names its case rather than dumping the record.
+void PrintTo(const PathCase& c, std::ostream* out) { *out << testing::PrintToString(std::string(c.line)); }
 
 class PathParser : public testing::TestWithParam<PathCase> {};
 
@@ -54,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         // never more than the 60 characters of the field
         PathCase{longEntry.c_str(), longEntryDir.c_str()},
         PathCase{tooLongEntry.c_str(), "C:\\"},
-        PathCase{longRooted.c_str(), "C:\\"}));
+        PathCase{longRooted.c_str(), "C:\\"}),
+    [](const testing::TestParamInfo<PathCase>& c) { return testing_support::caseName(c.index, c.param.line); });
 
 TEST(PathParser, NeverWritesPastASmallOutput) {
     char out[8];
