@@ -16,6 +16,7 @@
 
 #include "dos/drive_table.h"
 #include "dos/drives.h"
+#include "dos/host_io.h"
 
 namespace dos {
 
@@ -99,20 +100,9 @@ bool fill(DosFile* file) {
     return false;
 }
 
-bool writeAll(int fd, const char* bytes, std::size_t count) {
-    while (count > 0) {
-        ssize_t put = ::write(fd, bytes, count);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        bytes += put;
-        count -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 bool flushOut(DosFile* file) {
     if (file->len == 0) return true;
-    bool ok = writeAll(file->fd, file->buffer.get(), file->len);
+    bool ok = writeAllBytes(file->fd, file->buffer.get(), file->len);
     file->len = 0;
     if (!ok) {
         file->failed = true;

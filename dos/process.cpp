@@ -16,6 +16,7 @@
 #include "dos/drive_table.h"
 #include "dos/drives.h"
 #include "dos/environment.h"
+#include "dos/host_io.h"
 #include "dos/terminal.h"
 
 namespace dos {
@@ -29,13 +30,7 @@ bool isRunnable(const std::string& host) {
 
 // In the child, between fork and exec: only async-signal-safe calls.
 [[noreturn]] void becomeChild(const char* workingDir, char* const argv[], char* const envp[], int reportFd) {
-    struct sigaction standard {};
-    standard.sa_handler = SIG_DFL;
-    sigemptyset(&standard.sa_mask);
-    for (int sig = 1; sig < NSIG; ++sig) ::sigaction(sig, &standard, nullptr);
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    resetSignalsForChild();
     if (::chdir(workingDir) == 0) ::execve(argv[0], argv, envp);
     int error = errno;
     ssize_t ignored = ::write(reportFd, &error, sizeof error);

@@ -1,0 +1,25 @@
+// Host programs that serve a device (the printer, the dialler): started without a shell
+// and without the terminal, their own output dropped so it never lands on the screen.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace dos {
+
+// Runs args[0] (found along the host's PATH when it holds no "/") with the further
+// arguments (in the host's UTF-8), its standard input reading input and then its end.
+// Waits for it. Returns its exit code; -1 when it could not start, did not take all of
+// the input, or was ended by a signal.
+int runHostProgram(const std::vector<std::string>& args, const std::string& input);
+
+// The words of a command written in the DOS environment ("lp -d office"), split on
+// blanks and tabs, each in UTF-8.
+std::vector<std::string> hostCommandWords(const char* command);
+
+// CP437 text as the host takes it: the bytes above 127 become their UTF-8 characters;
+// the control codes (line ends, form feeds, tabs) stay as they are.
+std::string utf8OfCp437(const char* text, std::size_t length);
+
+}  // namespace dos

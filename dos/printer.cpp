@@ -1,0 +1,41 @@
+#include "dos/printer.h"
+
+#include <string>
+
+#include "dos/environment.h"
+#include "dos/files.h"
+#include "dos/host_program.h"
+
+namespace dos {
+
+namespace {
+
+const char* printerSetting() {
+    const char* value = getEnvironmentValue("DOS_PRN");
+    while (value && (*value == ' ' || *value == '\t')) ++value;
+    return value && *value ? value : nullptr;
+}
+
+bool appendToFile(const char* dosPath, const std::string& text) {
+    DosFile* file = openFile(dosPath, "ab");
+    if (!file) return false;
+    int length = static_cast<int>(text.size());
+    bool written = text.empty() || writeBytes(file, text.data(), length) == length;
+    return closeFile(file) == 0 && written;
+}
+
+}  // namespace
+
+bool printerInstalled() { return printerSetting() != nullptr; }
+
+bool printText(const char* text, std::size_t length) {
+    const char* setting = printerSetting();
+    if (!setting || (!text && length > 0)) return false;
+    std::string utf8 = utf8OfCp437(text ? text : "", length);
+    if (utf8.size() > 0x7FFFFFFF) return false;
+    if (setting[0] != '|') return appendToFile(setting, utf8);
+    std::vector<std::string> words = hostCommandWords(setting + 1);
+    return !words.empty() && runHostProgram(words, utf8) == 0;
+}
+
+}  // namespace dos
