@@ -128,7 +128,9 @@ KeyCode readEvent() {
             lastMinute = time.minute;
             somethingNew = true;
 
-            if (idleBlankMinutes != 0) {
+            // A key read in this same pass is the user back: blanking now would
+            // throw it away with the keys the blanker discards.
+            if (idleBlankMinutes != 0 && result == 0) {
                 bool due;
                 if (idleBlankMinutes > longestTargetDelay) {
                     due = minutesWaited >= idleBlankMinutes;

@@ -25,3 +25,8 @@ void discardWaitingKeys() {
         if (dos::readChar() == 0) dos::readChar();
     }
 }
+
+int drainKeyboard() {
+    discardWaitingKeys();
+    return 0;
+}

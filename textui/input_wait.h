@@ -16,3 +16,5 @@ bool inputWait(int timeoutMs);
 // Reads and drops the keys already typed; at most a keyboard buffer's worth, so a
 // closed input (which reads as Esc for ever) cannot hold it.
 void discardWaitingKeys();
+// Drops every key waiting, as discardWaitingKeys does. Returns 0.
+int drainKeyboard();

@@ -14,6 +14,7 @@ TextState homeWindow = {};
 unsigned char* messageSave = nullptr;
 std::int16_t lastPressColumn = 0;
 std::int16_t lastPressRow = 0;
+std::int16_t helpPanelDepth = 0;
 
 TextState saveTextState() {
     dos::TextInfo info;

@@ -27,6 +27,7 @@ extern TextState homeWindow;
 extern unsigned char* messageSave;  // null until the main screen obtains it
 extern std::int16_t lastPressColumn;
 extern std::int16_t lastPressRow;
+extern std::int16_t helpPanelDepth;  // back frames of the help panel drawn last
 
 TextState saveTextState();
 // Text mode first (it resets the window), then attribute, window and cursor.

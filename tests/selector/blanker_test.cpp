@@ -20,13 +20,6 @@ using scripted::world;
 
 namespace {
 
-std::vector<std::uint16_t> wholeScreen() {
-    std::vector<std::uint16_t> cells;
-    for (int row = 1; row <= dos::screenRows; ++row)
-        for (int column = 1; column <= dos::screenColumns; ++column) cells.push_back(dos::screenCell(column, row));
-    return cells;
-}
-
 // The box on a blanked screen: its top-left cell (from 1), or {0, 0}.
 std::pair<int, int> findBox() {
     for (int row = 1; row <= dos::screenRows; ++row)
@@ -142,11 +135,25 @@ TEST_F(Blanking, ReaderReturnsZeroWithTheScreenAndItsStateBack) {
     EXPECT_EQ(readEvent(), KEY_ESC);  // only the end of the keys is left
 }
 
+TEST_F(Blanking, AKeyThatComesAsTheBlankFallsDueIsReturnedNotLost) {
+    idleBlankMinutes = 1;
+    world.setTime(9, 30, 30);
+    dos::useScriptedKeys("k", 1);
+    bool boxSeen = false;
+    world.onSleep = [&](int) {
+        if (findBox().first != 0) boxSeen = true;
+        world.keysVisible = true;  // the sleep ran to 9:31, the minute the blank is due
+    };
+    EXPECT_EQ(readEvent(), 'k');
+    EXPECT_EQ(world.minute(), 31);
+    EXPECT_FALSE(boxSeen);
+}
+
 class Blanker : public Blanking {};
 
 TEST_F(Blanker, RestoresTheScreenCellForCell) {
     scripted::paintDistinctScreen();
-    std::vector<std::uint16_t> before = wholeScreen();
+    std::vector<std::uint16_t> before = scripted::screenCells();
     world.setTime(0, 7, 12);
     int boxes = 0;
     world.onSleep = [&](int) {
@@ -154,7 +161,7 @@ TEST_F(Blanker, RestoresTheScreenCellForCell) {
     };
     dos::useScriptedKeys("k", 1);
     blankScreen();
-    EXPECT_EQ(wholeScreen(), before);
+    EXPECT_EQ(scripted::screenCells(), before);
     world.keysVisible = true;
     EXPECT_TRUE(dos::keyWaiting());  // the key is left for the caller
 }
@@ -232,10 +239,10 @@ TEST_F(Blanker, BoxMovesEveryFiveSecondsAndStaysOnTheScreen) {
 
 TEST_F(Blanker, AKeyAlreadyWaitingEndsItBeforeAnyDrawing) {
     scripted::fillScreen('#', 0x4E);
-    std::vector<std::uint16_t> before = wholeScreen();
+    std::vector<std::uint16_t> before = scripted::screenCells();
     scripted::typeKeys("k");
     blankScreen();
-    EXPECT_EQ(wholeScreen(), before);
+    EXPECT_EQ(scripted::screenCells(), before);
     EXPECT_EQ(world.waits, 0);
 }
 
@@ -252,7 +259,7 @@ TEST_F(Blanker, MouseButtonsEndIt) {
         scripted::useScriptedMouse();
         world.setTime(9, 0, 1);
         scripted::fillScreen('#', 0x4E);
-        std::vector<std::uint16_t> before = wholeScreen();
+        std::vector<std::uint16_t> before = scripted::screenCells();
         int button = c.button;
         bool releaseToo = c.releaseToo;
         world.onWait.push_back([=] {
@@ -262,7 +269,7 @@ TEST_F(Blanker, MouseButtonsEndIt) {
         world.onSleep = [](int) { world.keysVisible = true; };  // a stuck run ends
         blankScreen();
         EXPECT_FALSE(world.keysVisible) << c.name;
-        EXPECT_EQ(wholeScreen(), before) << c.name;
+        EXPECT_EQ(scripted::screenCells(), before) << c.name;
     }
 }
 

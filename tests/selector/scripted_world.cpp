@@ -115,6 +115,13 @@ std::string screenRow(int row) { return screenText(1, row, dos::screenColumns); 
 
 int attributeAt(int column, int row) { return dos::screenCell(column, row) >> 8; }
 
+std::vector<std::uint16_t> screenCells(int firstRow) {
+    std::vector<std::uint16_t> cells;
+    for (int row = firstRow; row <= dos::screenRows; ++row)
+        for (int column = 1; column <= dos::screenColumns; ++column) cells.push_back(dos::screenCell(column, row));
+    return cells;
+}
+
 void fillScreen(char c, int attribute) {
     unsigned char cells[dos::screenColumns * dos::screenRows * 2];
     for (int i = 0; i < dos::screenColumns * dos::screenRows; ++i) {

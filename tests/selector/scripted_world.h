@@ -5,7 +5,9 @@
 
 #include <deque>
 #include <functional>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "dos/clock.h"
 #include "dos/speaker.h"
@@ -49,6 +51,8 @@ void typeKeys(const std::string& bytes);  // scripted keys, visible at once
 std::string screenRow(int row);
 std::string screenText(int column, int row, int length);
 int attributeAt(int column, int row);
+// Every cell's word, row by row, from the row given to the bottom.
+std::vector<std::uint16_t> screenCells(int firstRow = 1);
 void fillScreen(char c, int attribute);  // every cell; window whole screen
 void paintDistinctScreen();                // no two neighbouring cells alike
 
