@@ -13,7 +13,7 @@ constexpr const char* helpFileName = "QUILDTUP.BIN";
 // Seven topics fill the topics menu beside its two spacers and its Leave item.
 constexpr int helpTopicCapacity = 7;
 constexpr int helpTitleSize = 31;         // 30 characters and the NUL
-constexpr int helpLineWidth = 78;         // the inside of the text frame
+constexpr int helpLineWidth = 76;  // the text inside its frame, a blank either side
 constexpr int helpLineSize = helpLineWidth + 1;
 constexpr int helpLineCapacity = 1200;
 

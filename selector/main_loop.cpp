@@ -3,41 +3,19 @@
 #include "dos/console.h"
 #include "dos/drives.h"
 #include "dos/screen.h"
-#include "mouse/mouse.h"
 #include "textui/keys_sounds.h"
 #include "selector/main_screen.h"
 #include "textui/setup_record.h"
 #include "textui/colour_schemes.h"
 #include "textui/event_reader.h"
+#include "textui/full_screen.h"
 #include "textui/toolkit_state.h"
 
 namespace {
 
-constexpr unsigned char invertingCursor = 219;
-constexpr int mouseCursorByte = 99;
 constexpr int firstHighlightByte = 101;
 
-void setUpMouse(unsigned char cursorCharacter) {
-    mousePresent = 0;
-    std::int16_t status = 0;
-    std::int16_t buttons = 0;
-    mouseReset(&status, &buttons);
-    if (status != -1) return;
-    mousePresent = 1;
-    mouseSetPos(0, 0);
-    mouseRatio(8, 24);
-    mouseCursorShown = 0;
-    defineMouseCursor(cursorCharacter);
-}
-
 }  // namespace
-
-void defineMouseCursor(unsigned char character) {
-    if (character == invertingCursor)
-        mouseTextCursor(0, 0x77FF, 0x7F00);
-    else
-        mouseTextCursor(0, 0x7000, static_cast<std::int16_t>(0x0F00 + character));
-}
 
 int startSelector(Selector& selector) {
     fillAppTable(selector.table);
@@ -62,8 +40,7 @@ int startSelector(Selector& selector) {
     selector.selection = {};
     selector.applicationRows = buildMenuItems(selector.table, selector.start.directory, selector.menu);
 
-    auto cursor = static_cast<unsigned char>(setupByte(mouseCursorByte));
-    selector.mouseCursorCharacter = cursor == 0 ? invertingCursor : cursor;
+    selector.mouseCursorCharacter = mouseCursorCharacter();
     setUpMouse(selector.mouseCursorCharacter);
     clickSound();
     return 0;
@@ -96,10 +73,4 @@ bool runMenuPass(Selector& selector) {
     int slot = choice - KEY_F1;
     if (slot >= 0 && slot < appSlotCount) launchSlot(selector.table.slots[slot], selector.start);
     return true;
-}
-
-void quitScreen() {
-    dos::setWindow(homeWindow.left, homeWindow.top - 1, homeWindow.right, homeWindow.bottom);
-    dos::setTextMode(homeWindow.mode);
-    dos::clearWindow();
 }

@@ -3,6 +3,7 @@
 
 #include "selector/app_table.h"
 #include "selector/launch.h"
+#include "textui/full_screen.h"
 #include "textui/menu_list.h"
 
 struct Selector {
@@ -20,13 +21,6 @@ constexpr int setupMissing = 1;
 // writing its lines to standard output.
 int startSelector(Selector& selector);
 
-// Sets the software text cursor the setup record asks for: the cell's colours
-// inverted for 219 (or 0), else that character in bright white.
-void defineMouseCursor(unsigned char character);
-
 // One pass: main screen, menu until a choice, then the launch. False when the
 // choice was to quit.
 bool runMenuPass(Selector& selector);
-
-// Gives the whole screen back in the mode it was found in, cleared.
-void quitScreen();

@@ -54,12 +54,13 @@ TEST(HelpFile, TopicsAndTheirLines) {
         {"tabs to the next eighth column, control characters as blanks",
          "@One\nab\tc\x01" "d\n", {{"One", {"ab      c d"}}}},
         {"a long title is cut to its field", "@" + std::string(40, 'T') + "\nx\n", {{std::string(30, 'T'), {"x"}}}},
-        {"a long text line goes on in the next", "@One\n" + std::string(78, 'a') + "bcd\n",
-         {{"One", {std::string(78, 'a'), "bcd"}}}},
-        {"a line longer than one read is kept whole", "@One\n" + std::string(600, 'x') + "\nend\n",
+        {"a long text line goes on in the next", "@One\n" + std::string(helpLineWidth, 'a') + "bcd\n",
+         {{"One", {std::string(helpLineWidth, 'a'), "bcd"}}}},
+        {"a line longer than one read is kept whole", "@One\n" + std::string(7 * helpLineWidth + 5, 'x') + "\nend\n",
          {{"One",
-           {std::string(78, 'x'), std::string(78, 'x'), std::string(78, 'x'), std::string(78, 'x'),
-            std::string(78, 'x'), std::string(78, 'x'), std::string(78, 'x'), std::string(54, 'x'), "end"}}}},
+           {std::string(helpLineWidth, 'x'), std::string(helpLineWidth, 'x'), std::string(helpLineWidth, 'x'),
+            std::string(helpLineWidth, 'x'), std::string(helpLineWidth, 'x'), std::string(helpLineWidth, 'x'),
+            std::string(helpLineWidth, 'x'), std::string(5, 'x'), "end"}}}},
         {"Ctrl-Z ends the text", "@One\nshown\n\x1a" "after\n", {{"One", {"shown"}}}},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,45 @@
+#include "textui/full_screen.h"
+
+#include <cstdint>
+
+#include "dos/screen.h"
+#include "mouse/mouse.h"
+#include "textui/setup_record.h"
+#include "textui/toolkit_state.h"
+
+namespace {
+
+constexpr int mouseCursorByte = 99;
+
+}  // namespace
+
+unsigned char mouseCursorCharacter() {
+    auto cursor = static_cast<unsigned char>(setupByte(mouseCursorByte));
+    return cursor == 0 ? invertingMouseCursor : cursor;
+}
+
+void defineMouseCursor(unsigned char character) {
+    if (character == invertingMouseCursor)
+        mouseTextCursor(0, 0x77FF, 0x7F00);
+    else
+        mouseTextCursor(0, 0x7000, static_cast<std::int16_t>(0x0F00 + character));
+}
+
+void setUpMouse(unsigned char cursorCharacter) {
+    mousePresent = 0;
+    std::int16_t status = 0;
+    std::int16_t buttons = 0;
+    mouseReset(&status, &buttons);
+    if (status != -1) return;
+    mousePresent = 1;
+    mouseSetPos(0, 0);
+    mouseRatio(8, 24);
+    mouseCursorShown = 0;
+    defineMouseCursor(cursorCharacter);
+}
+
+void quitScreen() {
+    dos::setWindow(homeWindow.left, homeWindow.top - 1, homeWindow.right, homeWindow.bottom);
+    dos::setTextMode(homeWindow.mode);
+    dos::clearWindow();
+}
