@@ -5,10 +5,11 @@
 #include <cstring>
 
 #include "command/command_line.h"
-#include "command/dos_names.h"
 #include "command/internal_commands.h"
 #include "command/output.h"
+#include "command/path_queries.h"
 #include "command/run_line.h"
+#include "dos/dos_names.h"
 #include "dos/files.h"
 
 namespace command {

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "command/abandon.h"
-#include "command/dos_names.h"
 #include "command/output.h"
+#include "command/path_queries.h"
 #include "dos/breaks.h"
+#include "dos/dos_names.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 
@@ -48,15 +49,15 @@ bool driveExists(const char* path) {
 // matches.
 bool findSources(const char* source, CopyPlan* plan) {
     char pattern[pathSize];
-    if (!hasWildcard(source) && isDirectory(source)) {
-        joinPath(plan->sourceDir, sizeof plan->sourceDir, source, "");
-        joinPath(pattern, sizeof pattern, source, "*.*");
+    if (!dos::hasWildcard(source) && isDirectory(source)) {
+        dos::joinDosPath(source, "", plan->sourceDir, sizeof plan->sourceDir);
+        dos::joinDosPath(source, "*.*", pattern, sizeof pattern);
         plan->listNames = true;
     } else {
         std::snprintf(plan->sourceDir, sizeof plan->sourceDir, "%.*s",
-                      static_cast<int>(directoryPartLength(source)), source);
+                      static_cast<int>(dos::directoryPartLength(source)), source);
         std::snprintf(pattern, sizeof pattern, "%s", source);
-        plan->listNames = hasWildcard(source);
+        plan->listNames = dos::hasWildcard(source);
     }
     // A hidden file is copied only when it is named exactly.
     int mask = plan->listNames ? 0 : dos::attrHidden;
@@ -84,8 +85,8 @@ void planTarget(const char* target, CopyPlan* plan) {
         plan->targetName[0] = '\0';
         return;
     }
-    if (hasWildcard(target)) {
-        std::size_t dirLength = directoryPartLength(target);
+    if (dos::hasWildcard(target)) {
+        std::size_t dirLength = dos::directoryPartLength(target);
         plan->kind = TargetKind::byPattern;
         std::snprintf(plan->targetDir, sizeof plan->targetDir, "%.*s", static_cast<int>(dirLength), target);
         std::snprintf(plan->targetName, sizeof plan->targetName, "%s", target + dirLength);
@@ -102,7 +103,7 @@ void planTarget(const char* target, CopyPlan* plan) {
     std::snprintf(plan->targetName, sizeof plan->targetName, "%s", target);
     // "NEW." is DOS's way to write a name without extension; the dot is not part of it
     std::size_t length = std::strlen(plan->targetName);
-    const char* last = plan->targetName + directoryPartLength(plan->targetName);
+    const char* last = plan->targetName + dos::directoryPartLength(plan->targetName);
     if (length > 0 && plan->targetName[length - 1] == '.' && std::strcmp(last, ".") != 0 &&
         std::strcmp(last, "..") != 0) {
         plan->targetName[length - 1] = '\0';
@@ -112,12 +113,12 @@ void planTarget(const char* target, CopyPlan* plan) {
 void targetPathFor(const CopyPlan& plan, const char* sourceName, char* out, std::size_t size) {
     switch (plan.kind) {
     case TargetKind::intoDirectory:
-        joinPath(out, size, plan.targetDir, sourceName);
+        dos::joinDosPath(plan.targetDir, sourceName, out, size);
         return;
     case TargetKind::byPattern: {
         char name[pathSize];
-        applyNamePattern(sourceName, plan.targetName, name, sizeof name);
-        joinPath(out, size, plan.targetDir, name);
+        dos::applyNamePattern(sourceName, plan.targetName, name, sizeof name);
+        dos::joinDosPath(plan.targetDir, name, out, size);
         return;
     }
     case TargetKind::toFile:
@@ -131,9 +132,9 @@ void listName(const CopyPlan& plan, const char* name) {
         return;
     }
     char shown[pathSize];
-    joinPath(shown, sizeof shown, plan.sourceDir, name);
+    dos::joinDosPath(plan.sourceDir, name, shown, sizeof shown);
     if (shown[0] != '/') {
-        upperCase(shown);
+        dos::upperCaseAscii(shown);
     }
     sayf("%s\r\n", shown);
 }
@@ -180,7 +181,7 @@ bool isReadOnlyFile(const char* path) {
 CopyResult copyInto(const CopyPlan& plan, const SourceName* sources, std::size_t count, const char* targetPath,
                     char* sourcePath, std::size_t sourceSize) {
     // DOS names each source before it tries it, the target's failures included
-    joinPath(sourcePath, sourceSize, plan.sourceDir, sources[0].name);
+    dos::joinDosPath(plan.sourceDir, sources[0].name, sourcePath, sourceSize);
     listName(plan, sources[0].name);
     if (isReadOnlyFile(targetPath)) {
         return CopyResult::targetUncreatable;
@@ -192,7 +193,7 @@ CopyResult copyInto(const CopyPlan& plan, const SourceName* sources, std::size_t
     try {
         for (std::size_t i = 0; i < count; ++i) {
             if (i > 0) {
-                joinPath(sourcePath, sourceSize, plan.sourceDir, sources[i].name);
+                dos::joinDosPath(plan.sourceDir, sources[i].name, sourcePath, sourceSize);
                 listName(plan, sources[i].name);
             }
             if (i == 0) {
@@ -234,7 +235,7 @@ bool reportFailure(CopyResult result, const char* sourcePath, const char* target
 int concatenate(const CopyPlan& plan) {
     char sourcePath[pathSize];
     for (const SourceName& entry : plan.names) {
-        joinPath(sourcePath, sizeof sourcePath, plan.sourceDir, entry.name);
+        dos::joinDosPath(plan.sourceDir, entry.name, sourcePath, sizeof sourcePath);
         if (sameFile(sourcePath, plan.targetName)) {
             // writing the target would destroy one of the files being joined
             say("File cannot be copied onto itself\r\n");
@@ -275,7 +276,7 @@ int copyFiles(const char* source, const char* target) {
     char sourcePath[pathSize];
     char targetPath[pathSize];
     for (const SourceName& entry : plan.names) {
-        joinPath(sourcePath, sizeof sourcePath, plan.sourceDir, entry.name);
+        dos::joinDosPath(plan.sourceDir, entry.name, sourcePath, sizeof sourcePath);
         targetPathFor(plan, entry.name, targetPath, sizeof targetPath);
         if (sameFile(sourcePath, targetPath)) {
             listName(plan, entry.name);

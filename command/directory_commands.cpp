@@ -4,9 +4,10 @@
 #include <string>
 
 #include "command/command_line.h"
-#include "command/dos_names.h"
 #include "command/internal_commands.h"
 #include "command/output.h"
+#include "command/path_queries.h"
+#include "dos/dos_names.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 
@@ -42,11 +43,11 @@ int commandChangeDir(const char* arguments, Session*) {
         return 1;
     }
     const char* path = words.words[0];
-    if (hasDrivePrefix(path) && !dos::driveMapped(driveOfPath(path))) {
+    if (dos::hasDrivePrefix(path) && !dos::driveMapped(driveOfPath(path))) {
         say("Invalid drive\r\n");
         return 1;
     }
-    if (hasDrivePrefix(path) && path[2] == '\0') {
+    if (dos::hasDrivePrefix(path) && path[2] == '\0') {
         // "CD A:" shows that drive's directory, as DOS does
         sayf("%s\r\n", dos::currentDosDir(driveOfPath(path)).c_str());
         return 0;

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "command/command_line.h"
-#include "command/dos_names.h"
 #include "command/internal_commands.h"
 #include "command/line_input.h"
 #include "command/output.h"
+#include "command/path_queries.h"
+#include "dos/dos_names.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 
@@ -52,24 +53,24 @@ bool oneWord(const char* arguments, Arguments* words) {
 // The full DOS form of a directory the user named: drive, root and the rest.
 void fullDirectory(const char* path, char* out, std::size_t size) {
     int drive = driveOfPath(path);
-    const char* rest = hasDrivePrefix(path) ? path + 2 : path;
-    if (isSeparator(rest[0]) || path[0] == '/') {
+    const char* rest = dos::hasDrivePrefix(path) ? path + 2 : path;
+    if (dos::isPathSeparator(rest[0]) || path[0] == '/') {
         std::snprintf(out, size, "%c:%s", 'A' + drive, rest);
     } else {
-        joinPath(out, size, dos::currentDosDir(drive).c_str(), rest);
+        dos::joinDosPath(dos::currentDosDir(drive).c_str(), rest, out, size);
     }
     std::size_t length = std::strlen(out);
-    if (length > 3 && isSeparator(out[length - 1])) {
+    if (length > 3 && dos::isPathSeparator(out[length - 1])) {
         out[length - 1] = '\0';
     }
-    upperCase(out);
+    dos::upperCaseAscii(out);
 }
 
 // "ONE      PDV" for an 8.3 name, the whole name for one that does not fit.
 void listingName(const char* name, char* out, std::size_t size) {
     char upper[256];
     std::snprintf(upper, sizeof upper, "%s", name);
-    upperCase(upper);
+    dos::upperCaseAscii(upper);
     const char* dot = std::strrchr(upper, '.');
     std::size_t baseLength = dot != nullptr ? static_cast<std::size_t>(dot - upper) : std::strlen(upper);
     const char* extension = dot != nullptr ? dot + 1 : "";
@@ -96,16 +97,16 @@ int commandDir(const char* arguments, Session*) {
         std::snprintf(pattern, sizeof pattern, "*.*");
     } else {
         const char* path = words.words[0];
-        if (hasDrivePrefix(path) && !dos::driveMapped(driveOfPath(path))) {
+        if (dos::hasDrivePrefix(path) && !dos::driveMapped(driveOfPath(path))) {
             say("Invalid drive\r\n");
             return 1;
         }
         if (isDirectory(path)) {
             fullDirectory(path, directory, sizeof directory);
-            joinPath(pattern, sizeof pattern, path, "*.*");
+            dos::joinDosPath(path, "*.*", pattern, sizeof pattern);
         } else {
             char dirPart[pathSize];
-            std::snprintf(dirPart, sizeof dirPart, "%.*s", static_cast<int>(directoryPartLength(path)), path);
+            std::snprintf(dirPart, sizeof dirPart, "%.*s", static_cast<int>(dos::directoryPartLength(path)), path);
             fullDirectory(dirPart, directory, sizeof directory);
             std::snprintf(pattern, sizeof pattern, "%s", path);
         }
@@ -146,7 +147,7 @@ int commandType(const char* arguments, Session*) {
         return 1;
     }
     const char* path = words.words[0];
-    dos::DosFile* file = hasWildcard(path) ? nullptr : dos::openFile(path, "rb");
+    dos::DosFile* file = dos::hasWildcard(path) ? nullptr : dos::openFile(path, "rb");
     if (file == nullptr) {
         sayf("File not found - %s\r\n", path);
         return 1;
@@ -183,11 +184,11 @@ int commandDelete(const char* arguments, Session*) {
     char pattern[pathSize];
     const char* path = words.words[0];
     if (isDirectory(path)) {
-        joinPath(pattern, sizeof pattern, path, "*.*");
+        dos::joinDosPath(path, "*.*", pattern, sizeof pattern);
     } else {
         std::snprintf(pattern, sizeof pattern, "%s", path);
     }
-    std::size_t dirLength = directoryPartLength(pattern);
+    std::size_t dirLength = dos::directoryPartLength(pattern);
     if (std::strcmp(pattern + dirLength, "*.*") == 0 || std::strcmp(pattern + dirLength, "*") == 0) {
         say("All files in directory will be deleted!\r\nAre you sure (Y/N)?");
         char answer[wordSize];
@@ -200,7 +201,7 @@ int commandDelete(const char* arguments, Session*) {
             return 1;
         }
     }
-    std::vector<FoundName> names = matchingFiles(pattern, hasWildcard(pattern) ? 0 : dos::attrHidden);
+    std::vector<FoundName> names = matchingFiles(pattern, dos::hasWildcard(pattern) ? 0 : dos::attrHidden);
     if (names.empty()) {
         say("File not found\r\n");
         return 1;
@@ -210,7 +211,7 @@ int commandDelete(const char* arguments, Session*) {
     char dirPart[pathSize];
     std::snprintf(dirPart, sizeof dirPart, "%.*s", static_cast<int>(dirLength), pattern);
     for (const FoundName& entry : names) {
-        joinPath(filePath, sizeof filePath, dirPart, entry.name);
+        dos::joinDosPath(dirPart, entry.name, filePath, sizeof filePath);
         if (dos::deleteFile(filePath) != 0) {
             sayf("Access denied - %s\r\n", filePath);
             status = 1;
@@ -232,26 +233,26 @@ int commandRename(const char* arguments, Session*) {
     }
     const char* from = words.words[0];
     const char* to = words.words[1];
-    if (directoryPartLength(to) != 0) {
+    if (dos::directoryPartLength(to) != 0) {
         // the new name stays in the old file's directory
         say("Invalid parameter\r\n");
         return 1;
     }
-    std::vector<FoundName> names = matchingFiles(from, hasWildcard(from) ? 0 : dos::attrHidden);
+    std::vector<FoundName> names = matchingFiles(from, dos::hasWildcard(from) ? 0 : dos::attrHidden);
     if (names.empty()) {
         say("Duplicate file name or file not found\r\n");
         return 1;
     }
     char dirPart[pathSize];
-    std::snprintf(dirPart, sizeof dirPart, "%.*s", static_cast<int>(directoryPartLength(from)), from);
+    std::snprintf(dirPart, sizeof dirPart, "%.*s", static_cast<int>(dos::directoryPartLength(from)), from);
     int status = 0;
     for (const FoundName& entry : names) {
         char newName[pathSize];
         char oldPath[pathSize];
         char newPath[pathSize];
-        applyNamePattern(entry.name, to, newName, sizeof newName);
-        joinPath(oldPath, sizeof oldPath, dirPart, entry.name);
-        joinPath(newPath, sizeof newPath, dirPart, newName);
+        dos::applyNamePattern(entry.name, to, newName, sizeof newName);
+        dos::joinDosPath(dirPart, entry.name, oldPath, sizeof oldPath);
+        dos::joinDosPath(dirPart, newName, newPath, sizeof newPath);
         if (dos::renameFile(oldPath, newPath) != 0) {
             say("Duplicate file name or file not found\r\n");
             status = 1;

@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "command/dos_names.h"
 #include "command/environment.h"
+#include "command/path_queries.h"
+#include "dos/dos_names.h"
 #include "dos/files.h"
 
 namespace command {
@@ -16,19 +17,19 @@ constexpr const char* programExtensions[] = {"", ".COM", ".EXE", ".BAT"};
 
 bool fileIn(const char* directory, const char* name, char* out, std::size_t size) {
     char candidate[pathSize];
-    joinPath(candidate, sizeof candidate, directory, name);
+    dos::joinDosPath(directory, name, candidate, sizeof candidate);
     dos::FindData found{};
     if (dos::findFirst(candidate, 0, &found) != 0 || (found.attrib & dos::attrDirectory) != 0) {
         return false;
     }
     char dirPart[pathSize];
-    std::snprintf(dirPart, sizeof dirPart, "%.*s", static_cast<int>(directoryPartLength(candidate)), candidate);
-    joinPath(out, size, dirPart, found.name);
+    std::snprintf(dirPart, sizeof dirPart, "%.*s", static_cast<int>(dos::directoryPartLength(candidate)), candidate);
+    dos::joinDosPath(dirPart, found.name, out, size);
     return true;
 }
 
 bool programIn(const char* directory, const char* name, char* out, std::size_t size) {
-    const char* base = name + directoryPartLength(name);
+    const char* base = name + dos::directoryPartLength(name);
     bool hasExtension = std::strchr(base, '.') != nullptr;
     for (const char* extension : programExtensions) {
         if (hasExtension && extension[0] != '\0') {
@@ -46,13 +47,13 @@ bool programIn(const char* directory, const char* name, char* out, std::size_t s
 }  // namespace
 
 bool findProgram(const char* name, char* out, std::size_t size) {
-    if (name[0] == '\0' || hasWildcard(name)) {
+    if (name[0] == '\0' || dos::hasWildcard(name)) {
         return false;
     }
     if (programIn("", name, out, size)) {
         return true;
     }
-    if (directoryPartLength(name) != 0) {
+    if (dos::directoryPartLength(name) != 0) {
         return false;
     }
     const char* path = environmentValue("PATH");
@@ -79,7 +80,7 @@ bool findProgram(const char* name, char* out, std::size_t size) {
 }
 
 bool isBatchFile(const char* path) {
-    const char* base = path + directoryPartLength(path);
+    const char* base = path + dos::directoryPartLength(path);
     const char* dot = std::strrchr(base, '.');
     if (dot == nullptr) {
         return false;

@@ -5,10 +5,11 @@
 
 #include "command/batch.h"
 #include "command/command_line.h"
-#include "command/dos_names.h"
 #include "command/internal_commands.h"
 #include "command/output.h"
+#include "command/path_queries.h"
 #include "command/program_search.h"
+#include "dos/dos_names.h"
 #include "dos/process.h"
 
 namespace command {

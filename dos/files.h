@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "dos/dos_names.h"  // dosNameMatches, for directory searches
+
 namespace dos {
 
 // An open file. Text mode turns CR LF into LF when reading and stops at Ctrl-Z (26);
@@ -77,11 +79,6 @@ struct FindData {
 // Entries come in byte order of their names; findNext carries on after found->name.
 int findFirst(const char* pattern, int mask, FindData* found);
 int findNext(FindData* found);
-
-// Whether a name matches a DOS wildcard pattern: base name and extension (after the
-// last ".") apart, "?" one character or none at the end, "*" the rest of that part,
-// letter case aside. "*.*" matches every name; "NAME." only NAME without extension.
-bool dosNameMatches(const char* pattern, const char* name);
 
 // Fails (-1) when the target exists, as on DOS; 0 on success.
 int renameFile(const char* fromDosPath, const char* toDosPath);

@@ -3,53 +3,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "dos/dos_names.h"
 #include "dos/drive_table.h"
 #include "dos/files.h"
 
 namespace dos {
 
 namespace {
-
-// One part (base name or extension) against its part of a pattern.
-bool partMatches(const char* pattern, std::size_t patternLength, const char* name,
-                 std::size_t nameLength) {
-    std::size_t at = 0;
-    for (std::size_t i = 0; i < patternLength; ++i) {
-        char p = pattern[i];
-        if (p == '*') return true;
-        if (p == '?') {
-            if (at < nameLength) ++at;  // past the end it stands for a blank, as in 8.3
-            continue;
-        }
-        if (at == nameLength ||
-            std::tolower(static_cast<unsigned char>(p)) != std::tolower(static_cast<unsigned char>(name[at])))
-            return false;
-        ++at;
-    }
-    return at == nameLength;
-}
-
-// Base and extension split at the last ".".
-void splitName(const char* text, std::size_t& baseLength, const char*& extension,
-               std::size_t& extensionLength) {
-    std::size_t length = std::strlen(text);
-    const char* dot = std::strrchr(text, '.');
-    if (!dot) {
-        baseLength = length;
-        extension = text + length;
-        extensionLength = 0;
-        return;
-    }
-    baseLength = static_cast<std::size_t>(dot - text);
-    extension = dot + 1;
-    extensionLength = length - baseLength - 1;
-}
 
 // False when the entry went away since the directory was listed. A link that leads
 // nowhere is reported as the link itself.
@@ -109,23 +74,12 @@ int findFrom(FindData* found) {
 
 }  // namespace
 
-bool dosNameMatches(const char* pattern, const char* name) {
-    if (!pattern || !name) return false;
-    std::size_t patternBase, patternExtLength, nameBase, nameExtLength;
-    const char* patternExt;
-    const char* nameExt;
-    splitName(pattern, patternBase, patternExt, patternExtLength);
-    splitName(name, nameBase, nameExt, nameExtLength);
-    return partMatches(pattern, patternBase, name, nameBase) &&
-           partMatches(patternExt, patternExtLength, nameExt, nameExtLength);
-}
-
 int findFirst(const char* pattern, int mask, FindData* found) {
     if (!pattern || !found) return -1;
     const char* last = pattern;
     for (const char* c = pattern; *c; ++c)
         if (*c == '\\' || *c == '/') last = c + 1;
-    if (last == pattern && std::isalpha(static_cast<unsigned char>(pattern[0])) && pattern[1] == ':')
+    if (last == pattern && hasDrivePrefix(pattern))
         last = pattern + 2;
     if (!*last || std::strlen(last) >= sizeof found->pattern) return -1;
 

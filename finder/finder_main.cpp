@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/dos_names.h"
 #include "dos/files.h"
 #include "dos/screen.h"
 #include "dos/startup.h"
@@ -32,7 +33,7 @@ dos::DosFile* openDataFile(char* fileName) {
     static char upperPbk[pbkNameSize];
     bool typedPbkFits = replaceExtension(fileName, typedPbk, sizeof typedPbk);
     dos::DosFile* file = dos::openFile(fileName, "rb");
-    upperCaseAscii(fileName);
+    dos::upperCaseAscii(fileName);
     if (!file) file = dos::openFile(fileName, "rb");
     if (!file && typedPbkFits) file = dos::openFile(typedPbk, "rb");
     if (!file && replaceExtension(fileName, upperPbk, sizeof upperPbk) &&
@@ -93,7 +94,7 @@ void runFinder(int argc, char** argv) {
 
     char* searchText = takeSearchText(argv[1]);
     if (!searchText) fail(FAIL_NO_MEMORY);
-    upperCaseAscii(searchText);
+    dos::upperCaseAscii(searchText);
     runSearchText = searchText;
 
     char* fileName = argv[2];

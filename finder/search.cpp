@@ -30,12 +30,6 @@ char* takeSearchText(char* argument) {
     return typed;
 }
 
-void upperCaseAscii(char* text) {
-    for (char* p = text; *p != '\0'; ++p) {
-        if (*p >= 'a' && *p <= 'z') *p = static_cast<char>(*p - 'a' + 'A');
-    }
-}
-
 bool allocateMatchTable(MatchTable* table) {
     for (int i = 0; i < matchTableSlots; ++i) {
         // Zeroed, so a name offset that is not a field start still meets a NUL.

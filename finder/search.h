@@ -25,9 +25,6 @@ int editField(int width, char* text, FieldClass accepted, const KeyCode* exitKey
 // the prompt. Null when no memory for the typed text can be had.
 char* takeSearchText(char* argument);
 
-// Upper-cases the ASCII letters a to z in place; every other byte stays.
-void upperCaseAscii(char* text);
-
 constexpr int matchTableSlots = 96;
 constexpr int maxMatches = matchTableSlots - 1;  // the slot after the last match is read into
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/dos_names.h"
 #include "install/autoexec_path.h"
-#include "install/dos_names.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // One piece as the reader hands it over: at most 299 characters, NUL-terminated.
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(line, data, length);
     line[length] = '\0';
     char upper[sizeof line];
-    upperCopy(line, upper, sizeof upper);
+    dos::upperCopy(line, upper, sizeof upper);
 
     char out[batchDirLimit + 2];
     std::memset(out, 0x55, sizeof out);

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "dos/console.h"
+#include "dos/dos_names.h"
 #include "dos/drives.h"
 #include "dos/files.h"
-#include "install/dos_names.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void batchDirFromLine(const char* line, char* out, std::size_t size) {
 
     const char* drivePrefix = "";
     const char* start;
-    if (backslash - line >= 2 && backslash[-1] == ':' && isAsciiLetter(backslash[-2])) {
+    if (backslash - line >= 2 && backslash[-1] == ':' && dos::isAsciiLetter(backslash[-2])) {
         start = backslash - 2;
     } else if (backslash == line || startsEntry(backslash[-1])) {
         start = backslash;
@@ -121,7 +121,7 @@ void checkAutoexecPath(InstallState& state) {
     char piece[300];
     char upper[sizeof piece];
     while (dos::readLine(file, piece, sizeof piece)) {
-        upperCopy(piece, upper, sizeof upper);
+        dos::upperCopy(piece, upper, sizeof upper);
         if (std::strstr(upper, "PATH")) {
             pathSeen = true;
             batchDirFromLine(upper, state.batchDir, sizeof state.batchDir);

@@ -3,15 +3,15 @@
 #include <cstdio>
 
 #include "dos/console.h"
+#include "dos/dos_names.h"
 #include "dos/files.h"
 #include "dos/process.h"
-#include "install/dos_names.h"
 
 namespace {
 
 bool installed(const InstallState& state, const char* name) {
     char path[sizeof state.destinationPath + 16];
-    if (!joinDosPath(state.destinationPath, name, path, sizeof path)) return false;
+    if (!dos::joinDosPath(state.destinationPath, name, path, sizeof path)) return false;
     dos::FindData found;
     return dos::findFirst(path, dos::attrHidden, &found) == 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dos/console.h"
+#include "dos/dos_names.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 #include "dos/startup.h"
@@ -12,7 +13,6 @@
 #include "install/batch_files.h"
 #include "install/console_kit.h"
 #include "install/copy_step.h"
-#include "install/dos_names.h"
 #include "install/install_state.h"
 #include "install/release_notes.h"
 #include "install/setup_record_update.h"
@@ -58,7 +58,7 @@ void confirmDrive(const InstallState& state) {
     for (;;) {
         KeyCode key = waitKey();
         if (key > 255) continue;
-        char answer = upperAscii(static_cast<char>(key));
+        char answer = dos::upperAscii(static_cast<char>(key));
         if (answer == 'Y') return;
         if (answer == 'N') installError(ERROR_DRIVE_NOT_CONFIRMED);
     }
@@ -102,7 +102,7 @@ void runInstall(int argc, char** argv) {
     writeTitle();
 
     if (argc < 2 || std::strlen(argv[1]) > 2) installError(ERROR_USAGE);
-    state.targetDrive = static_cast<unsigned char>(upperAscii(argv[1][0])) - 'A';
+    state.targetDrive = static_cast<unsigned char>(dos::upperAscii(argv[1][0])) - 'A';
 
     dos::FindData marker;
     if (dos::findFirst("ADRLOAD.EXE", dos::attrHidden, &marker) != 0) installError(ERROR_USAGE);

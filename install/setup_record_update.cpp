@@ -1,7 +1,7 @@
 #include "install/setup_record_update.h"
 
+#include "dos/dos_names.h"
 #include "dos/files.h"
-#include "install/dos_names.h"
 
 namespace {
 
@@ -34,8 +34,8 @@ void copyFile(const char* from, const char* to) {
 void updateSetupRecord(const InstallState& state) {
     char recordPath[sizeof state.destinationPath + 16];
     char backupPath[sizeof state.destinationPath + 16];
-    if (!joinDosPath(state.destinationPath, "selprefs.dat", recordPath, sizeof recordPath) ||
-        !joinDosPath(state.destinationPath, "selprefs.bak", backupPath, sizeof backupPath))
+    if (!dos::joinDosPath(state.destinationPath, "selprefs.dat", recordPath, sizeof recordPath) ||
+        !dos::joinDosPath(state.destinationPath, "selprefs.bak", backupPath, sizeof backupPath))
         return;
 
     dos::DosFile* file = dos::openFile(recordPath, "rb");

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "command/command_line.h"
-#include "command/dos_names.h"
 
 namespace {
 
@@ -88,60 +87,6 @@ TEST(TrimLine, DropsBlanksTabsAndLineEnds) {
     char blank[] = "   ";
     command::trimLine(blank);
     EXPECT_STREQ(blank, "");
-}
-
-struct PatternCase {
-    const char* name;
-    const char* pattern;
-    const char* result;
-};
-
-TEST(ApplyNamePattern, WildcardsTakeFromTheName) {
-    const PatternCase cases[] = {
-        {"ONE.PDV", "*.BAK", "ONE.BAK"},
-        {"ONE.PDV", "*.*", "ONE.PDV"},
-        {"ONE.PDV", "NEW.*", "NEW.PDV"},
-        {"ONE.PDV", "??X.*", "ONX.PDV"},
-        {"ONE.PDV", "X*", "XNE"},
-        {"RNDL", "*.COM", "RNDL.COM"},
-        {"RNDL.COM", "*.", "RNDL"},
-        {"AB.C", "????????.???", "AB.C"},
-    };
-    for (const PatternCase& c : cases) {
-        char out[64];
-        command::applyNamePattern(c.name, c.pattern, out, sizeof out);
-        EXPECT_STREQ(out, c.result) << c.name << " under " << c.pattern;
-    }
-}
-
-struct PathCase {
-    const char* path;
-    std::size_t directoryLength;
-};
-
-TEST(DirectoryPartLength, DriveAndDirectoriesBeforeTheName) {
-    const PathCase cases[] = {
-        {"A:\\DIR\\X.COM", 7}, {"A:X.COM", 2}, {"X.COM", 0}, {"\\X.COM", 1},
-        {"A:\\", 3},           {"A:", 2},      {"C:/QUILD/X", 9}, {"/tmp/x", 5},
-    };
-    for (const PathCase& c : cases) {
-        EXPECT_EQ(command::directoryPartLength(c.path), c.directoryLength) << c.path;
-    }
-}
-
-TEST(JoinPath, OneSeparatorBetween) {
-    char out[64];
-    command::joinPath(out, sizeof out, "C:\\QUILD", "X.COM");
-    EXPECT_STREQ(out, "C:\\QUILD\\X.COM");
-    command::joinPath(out, sizeof out, "C:\\", "X.COM");
-    EXPECT_STREQ(out, "C:\\X.COM");
-    command::joinPath(out, sizeof out, "C:", "X.COM");
-    EXPECT_STREQ(out, "C:X.COM");
-    command::joinPath(out, sizeof out, "", "X.COM");
-    EXPECT_STREQ(out, "X.COM");
-    char small[8];
-    command::joinPath(small, sizeof small, "C:\\QUILD", "X.COM");
-    EXPECT_STREQ(small, "C:\\QUIL");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dos/breaks.h"
+#include "dos/dos_names.h"
 #include "finder/phone_book.h"
 #include "finder/search.h"
 #include "tests/finder/finder_fixture.h"
@@ -78,7 +79,7 @@ TEST(Matcher, FieldIsTestedOnItsFirst79CharactersOnly) {
 
 TEST(Matcher, UpperCasingTouchesOnlyAsciiLetters) {
     char text[] = "smith{}`@[]z\x81\xe9 a";
-    upperCaseAscii(text);
+    dos::upperCaseAscii(text);
     EXPECT_STREQ(text, "SMITH{}`@[]Z\x81\xe9 A");
 }
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "dos/dos_names.h"
 #include "install/batch_files.h"
 #include "install/copy_step.h"
-#include "install/dos_names.h"
 
 namespace {
 
@@ -83,11 +83,11 @@ TEST(CopyCommand, NameLongerThanTheColumnIsNeverCut) {
 
 TEST(DosNames, JoinKeepsOneBackslashAtTheRoot) {
     char out[32];
-    ASSERT_TRUE(joinDosPath("C:\\QUILD", "selprefs.dat", out, sizeof out));
+    ASSERT_TRUE(dos::joinDosPath("C:\\QUILD", "selprefs.dat", out, sizeof out));
     EXPECT_STREQ(out, "C:\\QUILD\\selprefs.dat");
-    ASSERT_TRUE(joinDosPath("C:\\", "ADDRESS.PBK", out, sizeof out));
+    ASSERT_TRUE(dos::joinDosPath("C:\\", "ADDRESS.PBK", out, sizeof out));
     EXPECT_STREQ(out, "C:\\ADDRESS.PBK");
-    EXPECT_FALSE(joinDosPath("C:\\A-RATHER-LONG-DIRECTORY", "selprefs.dat", out, sizeof out));
+    EXPECT_FALSE(dos::joinDosPath("C:\\A-RATHER-LONG-DIRECTORY", "selprefs.dat", out, sizeof out));
     EXPECT_STREQ(out, "");
 }
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "dos/dos_names.h"
 #include "install/autoexec_path.h"
-#include "install/dos_names.h"
 #include "tests/support/case_names.h"
 
 namespace {
@@ -22,7 +22,7 @@ class PathParser : public testing::TestWithParam<PathCase> {};
 
 TEST_P(PathParser, OffersTheFirstEntryAsBatchDirectory) {
     char upper[300];
-    upperCopy(GetParam().line, upper, sizeof upper);
+    dos::upperCopy(GetParam().line, upper, sizeof upper);
     char out[batchDirLimit + 1];
     batchDirFromLine(upper, out, sizeof out);
     EXPECT_STREQ(out, GetParam().batchDir) << "line: " << GetParam().line;
