@@ -39,7 +39,7 @@ void exactFactors(long long bytes, DiskFree& out) {
 int getDiskFree(int drive, DiskFree* out) {
     if (!out) return -1;
     int d = drive == 0 ? getDrive() : drive - 1;
-    if (!driveReady(d)) return -1;
+    if (!awaitDrive(d)) return -1;
     const DriveEntry& entry = *driveEntry(d);
 
     struct statvfs fs;

@@ -72,7 +72,7 @@ bool resolvePath(const char* dosPath, ResolvedPath& out) {
         drive = std::toupper(static_cast<unsigned char>(dosPath[0])) - 'A';
         rest = dosPath + 2;
     }
-    if (!driveReady(drive)) return false;
+    if (!awaitDrive(drive)) return false;
     const DriveEntry& entry = *driveEntry(drive);
 
     std::vector<std::string> components;

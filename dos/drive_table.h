@@ -28,7 +28,14 @@ struct ResolvedPath {
     std::string host;
 };
 
-// False for an empty path or a drive that is not mapped or not ready.
+// For an operation about to use a mapped drive: true once it is ready. While it is not,
+// the critical-error handler is asked (critical_error.h) and the check is made again
+// for as long as it answers retry; false when it answers fail, and for a drive that
+// is not mapped (that one is no drive at all, not a drive that is not ready).
+bool awaitDrive(int drive);
+
+// False for an empty path or a drive that is not mapped or not ready (after the
+// critical-error handler had its say).
 bool resolvePath(const char* dosPath, ResolvedPath& out);
 
 // The drive whose root holds an absolute host path (the deepest root wins), with the

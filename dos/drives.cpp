@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/critical_error.h"
 #include "dos/drive_table.h"
 
 namespace dos {
@@ -187,13 +188,24 @@ void setDrive(int drive) {
 
 bool driveMapped(int drive) { return drive >= 0 && drive < driveCount && drives[drive].mapped; }
 
-bool driveReady(int drive) { return driveMapped(drive) && isDirectory(drives[drive].root); }
+// A folder that cannot be listed or entered is as good as a drive with no disk in it.
+bool driveReady(int drive) {
+    return driveMapped(drive) && isDirectory(drives[drive].root) &&
+           ::access(drives[drive].root.c_str(), R_OK | X_OK) == 0;
+}
+
+bool awaitDrive(int drive) {
+    if (!driveMapped(drive)) return false;
+    while (!driveReady(drive))
+        if (!raiseCriticalError(CRITICAL_DRIVE_NOT_READY, static_cast<std::uint16_t>(drive)).retry) return false;
+    return true;
+}
 
 int getCurDir(int drive, char* buf, std::size_t size) {
     if (!buf || size == 0) return -1;
     buf[0] = '\0';
     int d = driveFromDosNumber(drive);
-    if (!driveReady(d)) return -1;
+    if (!awaitDrive(d)) return -1;
     std::string joined;
     for (const std::string& part : drives[d].curDir) {
         if (!joined.empty()) joined += '\\';

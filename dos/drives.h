@@ -19,7 +19,7 @@ bool initDrives(const char* drivesSpec, const char* hostCwd);
 int getDrive();               // the default drive, 0 = A:
 void setDrive(int drive);     // a drive that is not mapped leaves the default unchanged
 bool driveMapped(int drive);  // the letter is in the map
-bool driveReady(int drive);   // mapped and its host directory exists
+bool driveReady(int drive);   // mapped, and its host directory exists and can be read
 
 // The current directory of a drive (0 = default, 1 = A:, as DOS counts here) without
 // drive and leading backslash, empty at the root. Returns 0, or -1 for a drive that is

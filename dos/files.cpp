@@ -14,6 +14,9 @@
 #include <memory>
 #include <string>
 
+#include "dos/breaks.h"
+#include "dos/critical_error.h"
+#include "dos/dos_error.h"
 #include "dos/drive_table.h"
 #include "dos/drives.h"
 #include "dos/host_io.h"
@@ -22,6 +25,7 @@ namespace dos {
 
 struct DosFile {
     int fd = -1;
+    int drive = -1;  // for the critical-error handler; -1 for a host path
     bool text = false;
     bool forWriting = false;
     std::unique_ptr<char[]> buffer{new char[fileBufferBytes]};
@@ -40,6 +44,40 @@ struct DosFile {
 namespace {
 
 constexpr char ctrlZ = 26;
+
+// The host reported an I/O error on a drive: the critical-error handler decides whether
+// the call is made again. A host path has no drive to ask about.
+bool retryAfterIoError(int drive, std::uint16_t how) {
+    if (drive < 0) return false;
+    return raiseCriticalError(CRITICAL_GENERAL_FAILURE, static_cast<std::uint16_t>(how | drive)).retry;
+}
+
+int dosErrorOf(int hostError) {
+    return hostError == ENOENT || hostError == ENOTDIR || hostError == ENAMETOOLONG ? DOS_ERROR_FILE_NOT_FOUND
+                                                                                    : DOS_ERROR_ACCESS_DENIED;
+}
+
+// Opens without waiting: a FIFO would block until a writer (or reader) came, and a
+// program stuck in open can be ended by nothing but a signal. Only a regular file
+// is a DOS file; anything else is refused as DOS refuses a file it may not use.
+int openRegular(const std::string& host, int flags, int drive, std::uint16_t how) {
+    int fd;
+    do {
+        fd = ::open(host.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    } while (fd < 0 && (errno == EINTR || (errno == EIO && retryAfterIoError(drive, how))));
+    if (fd < 0) {
+        setDosError(dosErrorOf(errno));
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        setDosError(DOS_ERROR_ACCESS_DENIED);
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
 
 // Drops the CR of each CR LF and everything from a Ctrl-Z on; a CR that ends the
 // buffer is held back until the next fill shows what follows it. Works in place with
@@ -86,7 +124,7 @@ bool fill(DosFile* file) {
         ssize_t got;
         do {
             got = ::read(file->fd, bytes + start, fileBufferBytes - start);
-        } while (got < 0 && errno == EINTR);
+        } while (got < 0 && (errno == EINTR || (errno == EIO && retryAfterIoError(file->drive, 0))));
         if (got <= 0) {
             if (got < 0) file->failed = true;
             file->endOfData = true;
@@ -178,22 +216,26 @@ bool endsInSeparator(const char* dosPath) {
 }  // namespace
 
 DosFile* openFile(const char* dosPath, const char* mode) {
+    // A break typed while a program works through its files is noticed here at the
+    // latest, before another file is taken up.
+    checkBreak();
+    setDosError(DOS_ERROR_FILE_NOT_FOUND);
     OpenMode parsed;
-    std::string host;
-    if (!parseMode(mode, parsed) || endsInSeparator(dosPath) || !hostPath(dosPath, host)) return nullptr;
-    int fd = ::open(host.c_str(), parsed.flags | O_CLOEXEC, 0666);
+    ResolvedPath resolved;
+    if (!parseMode(mode, parsed) || endsInSeparator(dosPath) || !resolvePath(dosPath, resolved)) return nullptr;
+    int fd = openRegular(resolved.host, parsed.flags, resolved.drive, parsed.forWriting ? DEVICE_WRITING : 0);
     if (fd < 0) return nullptr;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return nullptr;
-    }
-    return adopt(fd, parsed);
+    DosFile* file = adopt(fd, parsed);
+    file->drive = resolved.drive;
+    return file;
 }
 
 DosFile* openFileReplacing(const char* dosPath) {
-    std::string target;
-    if (endsInSeparator(dosPath) || !hostPath(dosPath, target)) return nullptr;
+    checkBreak();
+    setDosError(DOS_ERROR_FILE_NOT_FOUND);
+    ResolvedPath resolved;
+    if (endsInSeparator(dosPath) || !resolvePath(dosPath, resolved)) return nullptr;
+    std::string target = resolved.host;
     struct stat st;
     bool existed = false;
     if (::lstat(target.c_str(), &st) == 0) {
@@ -203,7 +245,13 @@ DosFile* openFileReplacing(const char* dosPath) {
             if (!::realpath(target.c_str(), real)) return nullptr;
             target = real;
         }
-        if (::stat(target.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return nullptr;
+        // The rename would need no more than a writable directory; but a file the
+        // user may not write (read-only, someone else's) or one that is no plain file
+        // is not the user's to replace.
+        if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(target.c_str(), W_OK) != 0) {
+            setDosError(DOS_ERROR_ACCESS_DENIED);
+            return nullptr;
+        }
         existed = true;
     }
 
@@ -216,7 +264,11 @@ DosFile* openFileReplacing(const char* dosPath) {
         temp = (dir == "/" ? "" : dir) + "/." + base.substr(0, 200) + ".new-" +
                std::to_string(::getpid()) + "-" + std::to_string(++serial);
         fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) return nullptr;
+        if (fd < 0 && errno == EIO && retryAfterIoError(resolved.drive, DEVICE_WRITING)) continue;
+        if (fd < 0 && errno != EEXIST) {
+            setDosError(dosErrorOf(errno));
+            return nullptr;
+        }
     }
     if (fd < 0) return nullptr;
     if (existed && ::fchmod(fd, st.st_mode & 07777) != 0) {
@@ -228,6 +280,7 @@ DosFile* openFileReplacing(const char* dosPath) {
     mode.text = false;
     mode.forWriting = true;
     DosFile* file = adopt(fd, mode);
+    file->drive = resolved.drive;
     file->replacing = true;
     file->tempPath = temp;
     file->targetPath = target;

@@ -17,12 +17,16 @@ struct DosFile;
 constexpr std::size_t fileBufferBytes = 64 * 1024;
 
 // mode as for fopen: "r", "w", "a", "rb", "wb", "ab" (text unless it has "b").
-// Returns null when the file cannot be opened.
+// Returns null when the file cannot be opened, with lastDosError (dos_error.h) saying
+// why: not found, or access denied, which is also the answer for a FIFO, a device or
+// anything else that is not a regular file (refused at once, never waited for). A
+// pending control-break is noticed first.
 DosFile* openFile(const char* dosPath, const char* mode);
 
 // Opens a file for writing in binary mode such that the named file is replaced only
 // when closeFile succeeds: until then (and after a failed write or a crash) the old
-// file, or none, stays in place.
+// file, or none, stays in place. An existing file that the user may not write, or that
+// is not a regular file, is refused (null, access denied) and never replaced.
 DosFile* openFileReplacing(const char* dosPath);
 
 // Gives a file being written the host permissions of another file, so that a copy of

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/dos_error.h"
 #include "dos/dos_names.h"
 #include "dos/files.h"
 #include "dos/screen.h"
@@ -25,6 +26,16 @@ void writeUsage() {
     dos::writeText("   ASKIT  NAME_TO_FIND  FILE_TO_SEARCH\r\n\n");
 }
 
+// One of the names tried is there but may not be read (a FIFO, a device, a file
+// without read permission): the run ends as for a file that cannot be read.
+bool dataFileRefused = false;
+
+dos::DosFile* tryDataFile(const char* name) {
+    dos::DosFile* file = dos::openFile(name, "rb");
+    if (!file && dos::lastDosError() == dos::DOS_ERROR_ACCESS_DENIED) dataFileRefused = true;
+    return file;
+}
+
 // The name as typed first, so a host that tells letter case apart finds the very file
 // meant; then its upper-cased form; then the PBK forms of both. Leaves the name
 // upper-cased for the messages.
@@ -32,13 +43,13 @@ dos::DosFile* openDataFile(char* fileName) {
     static char typedPbk[pbkNameSize];
     static char upperPbk[pbkNameSize];
     bool typedPbkFits = replaceExtension(fileName, typedPbk, sizeof typedPbk);
-    dos::DosFile* file = dos::openFile(fileName, "rb");
+    dos::DosFile* file = tryDataFile(fileName);
     dos::upperCaseAscii(fileName);
-    if (!file) file = dos::openFile(fileName, "rb");
-    if (!file && typedPbkFits) file = dos::openFile(typedPbk, "rb");
+    if (!file) file = tryDataFile(fileName);
+    if (!file && typedPbkFits) file = tryDataFile(typedPbk);
     if (!file && replaceExtension(fileName, upperPbk, sizeof upperPbk) &&
         !(typedPbkFits && std::strcmp(upperPbk, typedPbk) == 0)) {
-        file = dos::openFile(upperPbk, "rb");
+        file = tryDataFile(upperPbk);
     }
     return file;
 }
@@ -100,7 +111,7 @@ void runFinder(int argc, char** argv) {
     char* fileName = argv[2];
     runFileName = fileName;
     dos::DosFile* file = openDataFile(fileName);
-    if (!file) fail(FAIL_NOT_FOUND);
+    if (!file) fail(dataFileRefused ? FAIL_UNREADABLE : FAIL_NOT_FOUND);
 
     if (readDescriptor(file) < 0) fail(FAIL_UNREADABLE);
     if (!allocateMatchTable(&matchTable)) fail(FAIL_NO_MEMORY);

@@ -16,11 +16,13 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/dos_error.h"
 #include "dos/drives.h"
 #include "dos/files.h"
 #include "tests/dos/temp_drive.h"
 #include "tests/dos/text_mode_reference.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -73,6 +75,15 @@ std::string difference(const std::string& got, const std::string& want) {
     };
     return "sizes " + std::to_string(got.size()) + "/" + std::to_string(want.size()) + ", from byte " +
            std::to_string(at) + " got \"" + excerpt(got) + "\" want \"" + excerpt(want) + "\"";
+}
+
+// The names in C:'s root, hidden ones and temporaries included.
+std::vector<std::string> rootNames() {
+    std::vector<std::string> names;
+    dos::FindData found;
+    for (int r = dos::findFirst("C:\\*.*", 0xFF, &found); r == 0; r = dos::findNext(&found))
+        names.emplace_back(found.name);
+    return names;
 }
 
 // E: is mapped on a directory that is not there: a drive that is not ready.
@@ -258,6 +269,54 @@ TEST_F(FilesTest, OpeningFailsForMissingFilesDirectoriesBadModesAndDrives) {
     EXPECT_EQ(readFile(c + "/F.TXT"), "x");
 }
 
+// A FIFO would hold open() until someone came to its other end, a device is no file:
+// both are refused at once, for every way of opening, and a replacing write leaves
+// them as they are.
+TEST_F(FilesTest, OnlyRegularFilesAreOpenedAndNeverWaitedFor) {
+    ASSERT_EQ(mkfifo((c + "/FIFO.PBK").c_str(), 0666), 0);
+    ASSERT_EQ(symlink("/dev/null", (c + "/NULL.TXT").c_str()), 0);
+    for (const char* path : {"C:\\FIFO.PBK", "C:\\NULL.TXT", "/dev/zero"}) {
+        for (const char* mode : {"r", "rb", "w", "a", "ab"}) {
+            SCOPED_TRACE(std::string(path) + " " + mode);
+            dos::setDosError(0);
+            EXPECT_EQ(dos::openFile(path, mode), nullptr);
+            EXPECT_EQ(dos::lastDosError(), dos::DOS_ERROR_ACCESS_DENIED);
+        }
+        SCOPED_TRACE(path);
+        EXPECT_EQ(dos::openFileReplacing(path), nullptr);
+        EXPECT_EQ(dos::lastDosError(), dos::DOS_ERROR_ACCESS_DENIED);
+    }
+    struct stat st;
+    ASSERT_EQ(lstat((c + "/FIFO.PBK").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    ASSERT_EQ(lstat((c + "/NULL.TXT").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// The replacing write needs no more than a writable directory, yet a file the user may
+// not write is not theirs to replace: refused, the old file untouched, no temporary.
+TEST_F(FilesTest, ReplacingRefusesAFileTheUserMayNotWrite) {
+    writeFile(c + "/SELPREFS.DAT", "old record");
+    writeFile(c + "/OTHER.DAT", "old too");
+    testing_support::openToEveryone(c);
+    ASSERT_EQ(chmod((c + "/SELPREFS.DAT").c_str(), 0444), 0);
+    // someone else's file that the user may not write either
+    ASSERT_EQ(chmod((c + "/OTHER.DAT").c_str(), geteuid() == 0 ? 0644 : 0444), 0);
+    int status = testing_support::runUnprivileged([] {
+        for (const char* path : {"C:\\SELPREFS.DAT", "C:\\OTHER.DAT"}) {
+            if (dos::openFileReplacing(path) != nullptr) return 1;
+            if (dos::lastDosError() != dos::DOS_ERROR_ACCESS_DENIED) return 2;
+        }
+        // a new file in the same directory is still made
+        dos::DosFile* file = dos::openFileReplacing("C:\\NEW.DAT");
+        return file && dos::closeFile(file) == 0 ? 0 : 3;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(readFile(c + "/SELPREFS.DAT"), "old record");
+    EXPECT_EQ(readFile(c + "/OTHER.DAT"), "old too");
+    EXPECT_EQ(rootNames(), (std::vector<std::string>{"NEW.DAT", "OTHER.DAT", "SELPREFS.DAT"}));
+}
+
 TEST_F(FilesTest, ReplacingKeepsTheOldFileUntilCloseAndItsPermissions) {
     writeFile(c + "/SELPREFS.DAT", "old record");
     ASSERT_EQ(chmod((c + "/SELPREFS.DAT").c_str(), 0640), 0);
@@ -331,15 +390,6 @@ TEST_F(FilesTest, ReplacingThatFailsLeavesTheOldFileAndNoTemporary) {
     }
     waitpid(child, nullptr, 0);
     EXPECT_EQ(readFile(c + "/DATA.PBK"), "precious");
-}
-
-// The names in C:'s root, hidden ones and temporaries included.
-std::vector<std::string> rootNames() {
-    std::vector<std::string> names;
-    dos::FindData found;
-    for (int r = dos::findFirst("C:\\*.*", 0xFF, &found); r == 0; r = dos::findNext(&found))
-        names.emplace_back(found.name);
-    return names;
 }
 
 TEST_F(FilesTest, AbandonedReplacingLeavesTheOldFileOrNoneAndNoTemporary) {
@@ -527,12 +577,16 @@ TEST_F(FindTest, EntriesCarryDosAttributesAndSizes) {
 }
 
 TEST_F(FindTest, FilesTheUserCannotWriteAreReadOnly) {
-    if (geteuid() == 0) GTEST_SKIP() << "every file is writable for root";
     writeFile(c + "/LOCKED.TXT", "x");
+    testing_support::openToEveryone(c);
     ASSERT_EQ(chmod((c + "/LOCKED.TXT").c_str(), 0444), 0);
-    dos::FindData found;
-    ASSERT_EQ(dos::findFirst("C:\\LOCKED.TXT", 0, &found), 0);
-    EXPECT_EQ(found.attrib, dos::attrReadOnly);
+    // For root every file is writable: the search is made as an ordinary user.
+    int status = testing_support::runUnprivileged([] {
+        dos::FindData found;
+        if (dos::findFirst("C:\\LOCKED.TXT", 0, &found) != 0) return 1;
+        return found.attrib == dos::attrReadOnly ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(FindTest, SearchGoesOnAfterTheEntryFoundEvenWhenTheDirectoryChanges) {

@@ -1,6 +1,7 @@
 // GLIMPSER as a user runs it: arguments, a data file on drive C:, keys on standard
 // input, and the final screen as the screen dump on standard output.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
@@ -296,24 +297,25 @@ TEST_F(Glimpser, UnreadableFilesSayCouldNotRead) {
     }
 }
 
-// A data file that can't be rewound (a pipe): one with a descriptor is read straight
-// through; one without can't be read again from its first line, which the look for
-// the header has taken, so it is refused rather than searched from somewhere past its
-// start and reported as holding no match.
-TEST_F(Glimpser, DataFileOnAPipe) {
-    const std::string descriptor =
-        "QUILD COMPANY RONDELLA DATA FILE\r\n3\r\n20 Last\r\n15 First\r\n10 Phone\r\n"
-        "5\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n"
-        "5\r\n42\r\n-1\r\n0\r\n0\r\n0\r\n0\r\n";
-    std::string entries;
-    for (int i = 1; i <= 3; ++i) entries += defaultEntry("Smith" + twoDigits(i), "Ann", "555-01" + twoDigits(i), "");
-    // Standard input is the pipe; with a letter-initial name and few matches no key is read.
-    std::vector<std::string> screen = rows(run({"smith", "/dev/stdin"}, descriptor + entries).output);
-    expectPage(screen, 1, 3);
-    EXPECT_EQ(screen[6], farewell);
-
-    screen = rows(run({"smith", "/dev/stdin"}, entries).output);
-    EXPECT_EQ(screen[3], "Could not read file.");
+// A data file that is no regular file is refused at once as one that cannot be read:
+// a FIFO would hold the run in its open with no key able to end it, and a pipe or a
+// device holds no phone book that could be searched from its start.
+TEST_F(Glimpser, DataFileThatIsNoRegularFileIsRefusedAtOnce) {
+    std::string entries = defaultEntry("Smith", "Ann", "555-0101", "");
+    ASSERT_EQ(mkfifo((drive / "FIFO.PBK").c_str(), 0644), 0);
+    const struct {
+        const char* title;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"a FIFO named as it stands", {"smith", "fifo.pbk"}},
+        {"a FIFO found through its PBK form", {"smith", "fifo"}},
+        {"the pipe on standard input", {"smith", "/dev/stdin"}},
+        {"a device", {"smith", "/dev/zero"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> screen = rows(run(c.args, entries).output);
+        EXPECT_EQ(screen[3], "Could not read file.") << c.title;
+    }
 }
 
 TEST_F(Glimpser, NoMatchNamesTheSearchAndTheFile) {

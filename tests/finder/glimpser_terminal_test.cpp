@@ -86,7 +86,9 @@ TEST_F(GlimpserTerminal, CtrlCEndsTheRunAndGivesTheTerminalBack) {
         // and the break is noticed though no key is read.
         {"smith zero", "QUILD RONDELLA Name Finder - "},
     };
-    std::filesystem::create_symlink("/dev/zero", dir / "ZERO.PBK");
+    // 64 GiB of zeros that take no room: a scan that outlasts the test.
+    writeFile(dir / "ZERO.PBK", "");
+    std::filesystem::resize_file(dir / "ZERO.PBK", 64ULL << 30);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
         TmuxSession session(commandLine(c.args), dir.path(), {{"DOS_DRIVES", "C=" + dir.path()}});
