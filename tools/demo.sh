@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# demo.sh [BUILD]: installs the suite from a sandbox diskette onto a sandbox hard
+# demo.sh [BUILD]: installs the suite from the build's diskette onto a sandbox hard
 # disk under ./demo, in this terminal, shows what it installed, and offers to start
 # the installed selector.
 set -euo pipefail
@@ -13,7 +13,9 @@ tools/make-sandbox.sh "$demo" "$build"
 cat <<TEXT
 A sandbox is ready under ./demo:
   demo/floppy  the distribution diskette, drive A: (INSTALL starts there)
-  demo/hd      the hard disk, drive C:, whose AUTOEXEC.BAT has a PATH line
+  demo/hd      the hard disk, drive C:, whose AUTOEXEC.BAT has a PATH line;
+               C:\QUILD holds the selector, the setup utility and the help
+               utility, and the setup record the setup utility made
 
 INSTALL C: runs now. Answer Y, then edit or accept the installation directory
 (\\QUILD) and the directory for the batch files (C:\\DOS\\) with letters, digits,
@@ -62,16 +64,17 @@ if [ -n "$batch_dir" ]; then
 fi
 if [ "$status" -eq 0 ] && [ -x "$quild_dir/QUILD.EXE" ] && [ -f "$quild_dir/SELPREFS.DAT" ]; then
     echo
-    echo "QUILD can start now in C:\\QUILD. Press F8 twice (once to choose, once to run)"
-    echo "for DOS Access, where ASKIT SMITH finds a name and EXIT comes back to the menu;"
-    echo "F10 or Esc quits."
+    echo "QUILD can start now in C:\\QUILD. A function key chooses its entry, the same"
+    echo "key again runs it: F1 help, F2 the phone book manager, F9 the setup utility,"
+    echo "F8 DOS Access, where ASKIT SMITH finds a name and EXIT comes back to the menu."
+    echo "Esc quits."
     printf 'Start the installed QUILD now? [Y/n] '
     answer=n
     read -r answer || answer=n
     case $answer in
     [nN]*) ;;
     # PATH is the DOS one, as AUTOEXEC.BAT would set it, so that DOS Access finds ASKIT.
-    *) (cd "$quild_dir" && DOS_DRIVES="$drives" COMSPEC="$build/bin/COMMAND" PATH="$batch_dos" "$build/bin/QUILD") || true ;;
+    *) (cd "$quild_dir" && DOS_DRIVES="$drives" COMSPEC="$build/bin/COMMAND" PATH="$batch_dos" ./QUILD.EXE) || true ;;
     esac
 fi
 cat <<TEXT
