@@ -347,6 +347,22 @@ int readBytes(DosFile* file, void* buf, int count) {
     std::size_t want = static_cast<std::size_t>(count);
     std::size_t got = 0;
     while (got < want) {
+        // A binary read of a buffer's worth or more, with nothing buffered, goes
+        // straight into the caller's memory: a large reader's bytes are not copied twice.
+        if (file->pos == file->len && !file->text && !file->endOfData && want - got >= fileBufferBytes) {
+            ssize_t direct;
+            do {
+                direct = ::read(file->fd, into + got, want - got);
+            } while (direct < 0 && errno == EINTR);
+            if (direct > 0) {
+                got += static_cast<std::size_t>(direct);
+                continue;
+            }
+            if (direct < 0) file->failed = true;
+            file->endOfData = true;
+            file->atEnd = true;
+            break;
+        }
         if (file->pos == file->len && !fill(file)) {
             file->atEnd = true;
             break;

@@ -175,6 +175,32 @@ TEST_F(FilesTest, LinesAreFoundAndFileEndIsMetAsWithStreams) {
     EXPECT_EQ(dos::closeFile(file), 0);
 }
 
+// A large binary read goes past the file's buffer straight into the caller's memory;
+// what was buffered before it still comes first, and the end is still met.
+TEST_F(FilesTest, LargeBinaryReadsKeepEveryByteInOrder) {
+    std::string bytes;
+    for (int i = 0; bytes.size() < 300000; ++i) bytes += "line " + std::to_string(i * 7919 % 100003) + "\r\n";
+    writeFile(tmp / "BIG.DAT", bytes);
+    const std::string path = tmp / "BIG.DAT";
+    dos::DosFile* file = dos::openFile(path.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::vector<char> buf(200000);
+    char line[80];
+    ASSERT_NE(dos::readLine(file, line, sizeof line), nullptr);  // the buffer now holds a part
+    std::string all = line;
+    int got;
+    while ((got = dos::readBytes(file, buf.data(), static_cast<int>(buf.size()))) > 0) {
+        all.append(buf.data(), static_cast<std::size_t>(got));
+    }
+    EXPECT_TRUE(all == bytes) << "read " << all.size() << " of " << bytes.size() << " bytes";
+    EXPECT_TRUE(dos::fileAtEnd(file));
+
+    dos::rewindFile(file);
+    EXPECT_EQ(dos::readBytes(file, buf.data(), static_cast<int>(buf.size())), 200000);
+    EXPECT_TRUE(std::string(buf.data(), 200000) == bytes.substr(0, 200000));
+    dos::closeFile(file);
+}
+
 TEST_F(FilesTest, WritingTranslatesLineEndsOnlyInTextMode) {
     struct Case {
         const char* mode;
