@@ -8,17 +8,15 @@
 #endif
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
+#define FINDER_HAS_WIDE_ROADS 1
 #endif
 
 namespace {
 
 constexpr std::size_t pieceLimit = lineBufferSize - 1;
-constexpr std::size_t notFound = static_cast<std::size_t>(-1);
-// Any run of 63 bytes or more without an LF holds a whole aligned chunk of 32; so in
-// a block where every chunk has an LF, each line is shorter than a 79-byte piece.
-constexpr std::size_t chunkBytes = 32;
+constexpr std::size_t wholeBlock = static_cast<std::size_t>(-1);
 
-bool wideStepsAllowed = true;
+std::size_t stepWidthLimit = 64;  // tests take the narrower roads
 
 char upperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -80,133 +78,19 @@ bool takeMatch(ScanTarget* target) {
     return target->matches == matchTableSlots;
 }
 
-int scanExact(ScanTarget* target, const char* data, std::size_t size, bool ended,
-              std::size_t* used) {
-    std::size_t pos = 0;
-    for (;;) {
-        std::size_t entryStart = pos;
+// The entries from *pos one by one, as readEntry reads them, until one begins at or
+// after stopAt (or the block ends inside one); *pos is then where that one begins.
+int scanExact(ScanTarget* target, const char* data, std::size_t size, bool ended, std::size_t stopAt,
+              std::size_t* pos) {
+    while (*pos < stopAt) {
+        std::size_t entryEnd = *pos;
         EntryRecord* slot = target->table->slots[target->matches];
-        if (!storeEntry(slot, data, size, ended, &pos)) {
-            *used = entryStart;
-            return BLOCK_DONE;
-        }
-        if (entryMatches(*slot, target->searchText) && takeMatch(target)) {
-            *used = pos;
-            return BLOCK_TOO_MANY;
-        }
+        if (!storeEntry(slot, data, size, ended, &entryEnd)) return BLOCK_DONE;
+        *pos = entryEnd;
+        if (entryMatches(*slot, target->searchText) && takeMatch(target)) return BLOCK_TOO_MANY;
     }
+    return BLOCK_DONE;
 }
-
-#if defined(__SSE2__)
-
-std::size_t horizontalSum(__m128i counts) {
-    __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
-    return static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
-           static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
-}
-
-// The number of LFs in data[0, size); false when some aligned 32-byte chunk holds
-// none (a line there may be longer than one piece).
-bool countShortLinesNarrow(const char* data, std::size_t size, std::size_t* lines) {
-    const __m128i lf = _mm_set1_epi8('\n');
-    std::size_t count = 0;
-    std::size_t i = 0;
-    while (i + chunkBytes <= size) {
-        __m128i counts = _mm_setzero_si128();
-        // Each byte counter takes at most two LFs a round: 127 rounds stay below 255.
-        for (int round = 0; round < 127 && i + chunkBytes <= size; ++round, i += chunkBytes) {
-            __m128i a = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)), lf);
-            __m128i b = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + 16)), lf);
-            __m128i either = _mm_or_si128(a, b);
-            if (_mm_movemask_epi8(either) == 0) return false;
-            counts = _mm_sub_epi8(counts, a);
-            counts = _mm_sub_epi8(counts, b);
-        }
-        count += horizontalSum(counts);
-    }
-    for (; i < size; ++i) count += data[i] == '\n';
-    *lines = count;
-    return true;
-}
-
-std::size_t countLineEnds(const char* data, std::size_t size) {
-    const __m128i lf = _mm_set1_epi8('\n');
-    std::size_t count = 0;
-    std::size_t i = 0;
-    while (i + 16 <= size) {
-        __m128i counts = _mm_setzero_si128();
-        for (int round = 0; round < 255 && i + 16 <= size; ++round, i += 16) {
-            counts = _mm_sub_epi8(
-                counts, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i)), lf));
-        }
-        count += horizontalSum(counts);
-    }
-    for (; i < size; ++i) count += data[i] == '\n';
-    return count;
-}
-
-#if defined(__x86_64__) || defined(__i386__)
-#define FINDER_HAS_AVX2_ROAD 1
-
-// The same count, 32 bytes a step, where the processor has AVX2.
-__attribute__((target("avx2,popcnt"))) bool countShortLinesWide(const char* data, std::size_t size,
-                                                                 std::size_t* lines) {
-    const __m256i lf = _mm256_set1_epi8('\n');
-    std::size_t count = 0;
-    std::size_t i = 0;
-    for (; i + 2 * chunkBytes <= size; i += 2 * chunkBytes) {
-        __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-        __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + chunkBytes));
-        std::uint64_t lowMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, lf)));
-        std::uint64_t highMask = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, lf)));
-        if (lowMask == 0 || highMask == 0) return false;
-        count += static_cast<std::size_t>(__builtin_popcountll(lowMask | highMask << 32));
-    }
-    for (; i + chunkBytes <= size; i += chunkBytes) {
-        __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i));
-        unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, lf)));
-        if (mask == 0) return false;
-        count += static_cast<std::size_t>(__builtin_popcount(mask));
-    }
-    for (; i < size; ++i) count += data[i] == '\n';
-    *lines = count;
-    return true;
-}
-
-bool haveAvx2() {
-    static const bool have = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-    return have && wideStepsAllowed;
-}
-#endif
-
-#else
-
-bool countShortLines(const char* data, std::size_t size, std::size_t* lines) {
-    std::size_t count = 0;
-    for (std::size_t chunk = 0; chunk + chunkBytes <= size; chunk += chunkBytes) {
-        if (!std::memchr(data + chunk, '\n', chunkBytes)) return false;
-    }
-    for (std::size_t i = 0; i < size; ++i) count += data[i] == '\n';
-    *lines = count;
-    return true;
-}
-
-std::size_t countLineEnds(const char* data, std::size_t size) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < size; ++i) count += data[i] == '\n';
-    return count;
-}
-
-#endif
-
-#if defined(__SSE2__)
-bool countShortLines(const char* data, std::size_t size, std::size_t* lines) {
-#if defined(FINDER_HAS_AVX2_ROAD)
-    if (haveAvx2()) return countShortLinesWide(data, size, lines);
-#endif
-    return countShortLinesNarrow(data, size, lines);
-}
-#endif
 
 // The search text as the block search wants it: each byte with the bit that tells a
 // small letter from its capital masked off where the byte is a letter.
@@ -239,130 +123,272 @@ FirstBytes firstBytes(const FoldedText& text) {
     return {fold(first), want(first), fold(second), want(second), text.length > 1 ? std::size_t{1} : 0};
 }
 
-// The first start in a vector step's hit mask (bit j: a candidate at base + j) where
-// the whole text stands. A candidate past last ends the search, since every later one
-// is past it too.
-std::size_t firstFoldedHit(const char* data, std::size_t base, unsigned mask, std::size_t last,
-                           const FoldedText& text) {
-    for (; mask != 0; mask &= mask - 1) {
-        std::size_t at = base + static_cast<std::size_t>(__builtin_ctz(mask));
-        if (at > last) return notFound;
-        if (foldedEqual(data + at, text)) return at;
+// One step of the short-line road looks at 64 bytes: bit j of lineEnds is set where
+// byte j is an LF, bit j of starts where the text's first two bytes stand at j. A step
+// reads one byte past its 64 (the second byte of a start at 63).
+constexpr std::size_t stepBytes = 64;
+
+struct StepMasks {
+    std::uint64_t lineEnds;
+    std::uint64_t starts;
+};
+
+// Each road's step holds the byte patterns it compares with, set once for a stretch.
+struct ScalarStep {
+    FirstBytes f;
+    explicit ScalarStep(const FirstBytes& first) : f(first) {}
+    void masks(const char* p, StepMasks* m) const {
+        std::uint64_t lineEnds = 0, starts = 0;
+        for (std::size_t j = 0; j < stepBytes; ++j) {
+            std::uint64_t bit = std::uint64_t{1} << j;
+            if (p[j] == '\n') lineEnds |= bit;
+            if (static_cast<char>(p[j] | f.fold1) == f.want1 &&
+                static_cast<char>(p[j + f.secondOffset] | f.fold2) == f.want2) {
+                starts |= bit;
+            }
+        }
+        m->lineEnds = lineEnds;
+        m->starts = starts;
     }
-    return notFound;
-}
+};
 
 #if defined(__SSE2__)
-// Candidates 16 starts at a time while their second bytes are inside the data; *i is
-// where the search stands when it gives up.
-std::size_t findFoldedNarrow(const char* data, std::size_t* i, std::size_t last, std::size_t end,
-                             const FoldedText& text) {
-    const FirstBytes f = firstBytes(text);
-    const __m128i fold1 = _mm_set1_epi8(f.fold1), want1 = _mm_set1_epi8(f.want1);
-    const __m128i fold2 = _mm_set1_epi8(f.fold2), want2 = _mm_set1_epi8(f.want2);
-    for (; *i + 16 + f.secondOffset <= end && *i <= last; *i += 16) {
-        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + *i));
-        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + *i + f.secondOffset));
-        __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, fold1), want1),
-                                    _mm_cmpeq_epi8(_mm_or_si128(b, fold2), want2));
-        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit));
-        std::size_t at = firstFoldedHit(data, *i, mask, last, text);
-        if (at != notFound) return at;
+struct NarrowStep {
+    __m128i lf, fold1, want1, fold2, want2;
+    std::size_t second;
+    explicit NarrowStep(const FirstBytes& f)
+        : lf(_mm_set1_epi8('\n')), fold1(_mm_set1_epi8(f.fold1)), want1(_mm_set1_epi8(f.want1)),
+          fold2(_mm_set1_epi8(f.fold2)), want2(_mm_set1_epi8(f.want2)), second(f.secondOffset) {}
+    void masks(const char* p, StepMasks* m) const {
+        std::uint64_t lineEnds = 0, starts = 0;
+        for (int k = 0; k < 4; ++k) {
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + second));
+            __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(a, fold1), want1),
+                                        _mm_cmpeq_epi8(_mm_or_si128(b, fold2), want2));
+            lineEnds |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, lf))))
+                        << (16 * k);
+            starts |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * k);
+        }
+        m->lineEnds = lineEnds;
+        m->starts = starts;
     }
-    return notFound;
-}
+};
 #endif
 
-#if defined(FINDER_HAS_AVX2_ROAD)
-__attribute__((target("avx2"))) std::size_t findFoldedWide(const char* data, std::size_t* i,
-                                                            std::size_t last, std::size_t end,
-                                                            const FoldedText& text) {
-    const FirstBytes f = firstBytes(text);
-    const __m256i fold1 = _mm256_set1_epi8(f.fold1), want1 = _mm256_set1_epi8(f.want1);
-    const __m256i fold2 = _mm256_set1_epi8(f.fold2), want2 = _mm256_set1_epi8(f.want2);
-    for (; *i + 32 + f.secondOffset <= end && *i <= last; *i += 32) {
-        __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + *i));
-        __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + *i + f.secondOffset));
-        __m256i hit = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a, fold1), want1),
-                                       _mm256_cmpeq_epi8(_mm256_or_si256(b, fold2), want2));
-        unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(hit));
-        std::size_t at = firstFoldedHit(data, *i, mask, last, text);
-        if (at != notFound) return at;
+#if defined(FINDER_HAS_WIDE_ROADS)
+#define FINDER_AVX2 __attribute__((target("avx2,popcnt,bmi")))
+#define FINDER_AVX512 __attribute__((target("avx512f,avx512bw,avx2,popcnt,bmi")))
+
+struct WideStep {
+    __m256i lf, fold1, want1, fold2, want2;
+    std::size_t second;
+    FINDER_AVX2 explicit WideStep(const FirstBytes& f)
+        : lf(_mm256_set1_epi8('\n')), fold1(_mm256_set1_epi8(f.fold1)), want1(_mm256_set1_epi8(f.want1)),
+          fold2(_mm256_set1_epi8(f.fold2)), want2(_mm256_set1_epi8(f.want2)), second(f.secondOffset) {}
+    FINDER_AVX2 void masks(const char* p, StepMasks* m) const {
+        __m256i a0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        __m256i a1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+        __m256i b0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + second));
+        __m256i b1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 + second));
+        __m256i hit0 = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a0, fold1), want1),
+                                        _mm256_cmpeq_epi8(_mm256_or_si256(b0, fold2), want2));
+        __m256i hit1 = _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_or_si256(a1, fold1), want1),
+                                        _mm256_cmpeq_epi8(_mm256_or_si256(b1, fold2), want2));
+        std::uint64_t lf0 = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a0, lf)));
+        std::uint64_t lf1 = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(a1, lf)));
+        std::uint64_t start0 = static_cast<std::uint32_t>(_mm256_movemask_epi8(hit0));
+        std::uint64_t start1 = static_cast<std::uint32_t>(_mm256_movemask_epi8(hit1));
+        m->lineEnds = lf0 | lf1 << 32;
+        m->starts = start0 | start1 << 32;
     }
-    return notFound;
-}
+};
+
+struct WidestStep {
+    __m512i lf, fold1, want1, fold2, want2;
+    std::size_t second;
+    FINDER_AVX512 explicit WidestStep(const FirstBytes& f)
+        : lf(_mm512_set1_epi8('\n')), fold1(_mm512_set1_epi8(f.fold1)), want1(_mm512_set1_epi8(f.want1)),
+          fold2(_mm512_set1_epi8(f.fold2)), want2(_mm512_set1_epi8(f.want2)), second(f.secondOffset) {}
+    FINDER_AVX512 void masks(const char* p, StepMasks* m) const {
+        __m512i a = _mm512_loadu_si512(p);
+        __m512i b = _mm512_loadu_si512(p + second);
+        m->lineEnds = _mm512_cmpeq_epi8_mask(a, lf);
+        m->starts = _mm512_cmpeq_epi8_mask(_mm512_or_si512(a, fold1), want1) &
+                    _mm512_cmpeq_epi8_mask(_mm512_or_si512(b, fold2), want2);
+    }
+};
 #endif
 
-// The first place at or after from where the text stands, letter case aside, with all
-// of it before end; notFound when there is none.
-std::size_t findFolded(const char* data, std::size_t from, std::size_t end, const FoldedText& text) {
-    if (text.length > end || from > end - text.length) return notFound;
-    std::size_t last = end - text.length;  // the last place the text can start
-    std::size_t i = from;
-    std::size_t at = notFound;
-#if defined(FINDER_HAS_AVX2_ROAD)
-    if (haveAvx2()) at = findFoldedWide(data, &i, last, end, text);
-#endif
-#if defined(__SSE2__)
-    if (at == notFound && i <= last) at = findFoldedNarrow(data, &i, last, end, text);
-#endif
-    if (at != notFound) return at;
-    for (; i <= last; ++i) {
-        if (foldedEqual(data + i, text)) return i;
-    }
-    return notFound;
+// Not 0 when a 32-bit half of the step's line-end mask is 0: the classic test for a
+// zero lane (subtracting 1 from each borrows out of a zero one only), which costs
+// three operations and no branch.
+inline std::uint64_t halvesWithoutLineEnd(std::uint64_t lineEnds) {
+    return (lineEnds - 0x0000000100000001ull) & ~lineEnds & 0x8000000080000000ull;
 }
 
-std::size_t lineStartBefore(const char* data, std::size_t pos) {
-    while (pos > 0 && data[pos - 1] != '\n') --pos;
+std::size_t lineStartBefore(const char* data, std::size_t pos, std::size_t floor) {
+    while (pos > floor && data[pos - 1] != '\n') --pos;
     return pos;
 }
 
-std::size_t lineEndFrom(const char* data, std::size_t pos, std::size_t end) {
-    const void* lf = std::memchr(data + pos, '\n', end - pos);
-    return lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : end;
+// The start of the entry whose field-th line holds pos, walking back over short lines.
+std::size_t entryStartBefore(const char* data, std::size_t pos, std::size_t field, std::size_t floor) {
+    std::size_t at = lineStartBefore(data, pos, floor);
+    for (std::size_t back = 0; back < field; ++back) at = lineStartBefore(data, at - 1, floor);
+    return at;
 }
 
-// Every line of data[0, end) is one piece and end closes an entry.
-int scanShortLines(ScanTarget* target, const NameFields& names, const char* data, std::size_t end) {
-    const FoldedText text{target->searchText, std::strlen(target->searchText)};
+struct ShortLineScan {
+    const NameFields* names;
+    FoldedText text;
+    FirstBytes first;
+};
+
+// Where a stretch of the short-line road ended: entryStart is the entry it did not
+// finish (everything before it is scanned). longLineEnd, when not 0, is where a line
+// too long for the road ends; the entries up to it go the exact road.
+struct RoadStop {
+    std::size_t entryStart;
+    std::size_t longLineEnd;
+};
+
+// Whether the text found at at (in field field of its entry) lies inside the field's
+// text as readEntry would store it.
+bool insideField(const ShortLineScan& scan, const char* data, std::size_t at, int field, std::size_t floor,
+                 std::size_t end) {
+    std::size_t lineStart = lineStartBefore(data, at, floor);
+    const void* lf = std::memchr(data + at, '\n', end - at);
+    std::size_t lineEnd = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1 : end;
+    std::size_t textEnd = lineStart + pieceTextLength(data + lineStart, lineEnd - lineStart);
+    std::size_t fieldEnd = lineStart + scan.names->limit[field];
+    if (fieldEnd < textEnd) textEnd = fieldEnd;
+    return at + scan.text.length <= textEnd && foldedEqual(data + at, scan.text);
+}
+
+// The short-line road over data[from, end), which ends with an LF and begins an
+// entry: every LF ends one piece as long as no 32-byte chunk of a step lacks one (any
+// run of 63 bytes or more without an LF holds such a chunk), so the line count tells
+// each candidate's field and one pass does it all.
+template <class Step>
+inline int scanShortLines(ScanTarget* target, const ShortLineScan& scan, const char* data, std::size_t from,
+                          std::size_t end, RoadStop* stop) {
+    const NameFields& names = *scan.names;
     const std::size_t fieldCount = static_cast<std::size_t>(names.fieldCount);
-    std::size_t from = 0;
-    std::size_t counted = 0;      // LFs are counted up to here
-    std::size_t linesBefore = 0;  // LFs in data[0, counted)
-    for (;;) {
-        std::size_t at = findFolded(data, from, end, text);
-        if (at == notFound) return BLOCK_DONE;
-        linesBefore += countLineEnds(data + counted, at - counted);
-        counted = at;
-        int field = static_cast<int>(linesBefore % fieldCount);
-        std::size_t lineStart = lineStartBefore(data, at);
-        std::size_t lineEnd = lineEndFrom(data, at, end);
-        if (field != names.primary && field != names.secondary) {
-            from = lineEnd;
-            continue;
+    const Step step(scan.first);
+    std::size_t base = from;  // an entry starts here
+    std::size_t lines = 0;    // LFs in data[base, i)
+    std::size_t i = from;
+    while (i < end) {
+        // The common case first: two steps at a time while nowhere in them may the
+        // text begin and each of their 32-byte halves holds an LF.
+        while (end - i > 2 * stepBytes) {
+            StepMasks m0, m1;
+            step.masks(data + i, &m0);
+            step.masks(data + i + stepBytes, &m1);
+            if ((m0.starts | m1.starts | halvesWithoutLineEnd(m0.lineEnds) | halvesWithoutLineEnd(m1.lineEnds)) != 0) {
+                break;
+            }
+            lines += static_cast<std::size_t>(__builtin_popcountll(m0.lineEnds) + __builtin_popcountll(m1.lineEnds));
+            i += 2 * stepBytes;
         }
-        std::size_t textEnd = lineStart + pieceTextLength(data + lineStart, lineEnd - lineStart);
-        std::size_t fieldEnd = lineStart + names.limit[field];
-        if (fieldEnd < textEnd) textEnd = fieldEnd;
-        if (at + text.length > textEnd) {
-            from = at + 1;
-            continue;
+        StepMasks m;
+        std::size_t valid = end - i;
+        if (valid > stepBytes) {
+            valid = stepBytes;
+            step.masks(data + i, &m);
+        } else {
+            // The last step, from a copy padded with NULs, which are neither LFs nor
+            // text (its first bytes are never NUL).
+            alignas(32) char padded[2 * stepBytes] = {};
+            std::memcpy(padded, data + i, valid);
+            step.masks(padded, &m);
+            std::uint64_t inside = valid == stepBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << valid) - 1;
+            m.lineEnds &= inside;
+            m.starts &= inside;
         }
-        std::size_t entryStart = lineStart;
-        for (int back = 0; back < field; ++back) entryStart = lineStartBefore(data, entryStart - 1);
-        std::size_t entryEnd = entryStart;
-        EntryRecord* slot = target->table->slots[target->matches];
-        storeEntry(slot, data, end, false, &entryEnd);
-        if (takeMatch(target)) return BLOCK_TOO_MANY;
-        from = counted = entryEnd;
-        linesBefore += fieldCount - static_cast<std::size_t>(field);
+        // A partly filled half holds the region's last LF, so only whole halves can
+        // lack one.
+        if (static_cast<std::uint32_t>(m.lineEnds) == 0 || (valid > 32 && (m.lineEnds >> 32) == 0)) {
+            stop->entryStart = entryStartBefore(data, i, lines % fieldCount, base);
+            std::size_t lacking = static_cast<std::uint32_t>(m.lineEnds) == 0 ? i : i + 32;
+            const void* lf = std::memchr(data + lacking, '\n', end - lacking);
+            stop->longLineEnd = static_cast<std::size_t>(static_cast<const char*>(lf) - data) + 1;
+            return BLOCK_DONE;
+        }
+        bool restarted = false;
+        for (std::uint64_t hits = m.starts; hits != 0; hits &= hits - 1) {
+            unsigned bit = static_cast<unsigned>(__builtin_ctzll(hits));
+            std::size_t before = lines + static_cast<std::size_t>(
+                                             __builtin_popcountll(m.lineEnds & ((std::uint64_t{1} << bit) - 1)));
+            int field = static_cast<int>(before % fieldCount);
+            if (field != names.primary && field != names.secondary) continue;
+            std::size_t at = i + bit;
+            if (!insideField(scan, data, at, field, base, end)) continue;
+            std::size_t entryStart = entryStartBefore(data, at, static_cast<std::size_t>(field), base);
+            std::size_t entryEnd = entryStart;
+            EntryRecord* slot = target->table->slots[target->matches];
+            if (!storeEntry(slot, data, end, false, &entryEnd)) {  // the entry goes on past the region
+                stop->entryStart = entryStart;
+                stop->longLineEnd = 0;
+                return BLOCK_DONE;
+            }
+            if (takeMatch(target)) return BLOCK_TOO_MANY;
+            base = i = entryEnd;
+            lines = 0;
+            restarted = true;
+            break;
+        }
+        if (restarted) continue;
+        lines += static_cast<std::size_t>(__builtin_popcountll(m.lineEnds));
+        i += valid;
     }
+    stop->entryStart = entryStartBefore(data, end, lines % fieldCount, base);
+    stop->longLineEnd = 0;
+    return BLOCK_DONE;
+}
+
+#if defined(FINDER_HAS_WIDE_ROADS)
+FINDER_AVX2 __attribute__((flatten)) int scanShortLinesWide(ScanTarget* target, const ShortLineScan& scan,
+                                                            const char* data, std::size_t from, std::size_t end,
+                                                            RoadStop* stop) {
+    return scanShortLines<WideStep>(target, scan, data, from, end, stop);
+}
+
+FINDER_AVX512 __attribute__((flatten)) int scanShortLinesWidest(ScanTarget* target, const ShortLineScan& scan,
+                                                                const char* data, std::size_t from,
+                                                                std::size_t end, RoadStop* stop) {
+    return scanShortLines<WidestStep>(target, scan, data, from, end, stop);
+}
+
+// The widest steps this processor takes, within the limit.
+std::size_t widestSteps() {
+    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
+                             __builtin_cpu_supports("bmi");
+    static const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+    if (avx512 && stepWidthLimit >= 64) return 64;
+    if (avx2 && stepWidthLimit >= 32) return 32;
+    return 16;
+}
+#endif
+
+int scanShortLinesBest(ScanTarget* target, const ShortLineScan& scan, const char* data, std::size_t from,
+                       std::size_t end, RoadStop* stop) {
+#if defined(FINDER_HAS_WIDE_ROADS)
+    std::size_t width = widestSteps();
+    if (width == 64) return scanShortLinesWidest(target, scan, data, from, end, stop);
+    if (width == 32) return scanShortLinesWide(target, scan, data, from, end, stop);
+#endif
+#if defined(__SSE2__)
+    return scanShortLines<NarrowStep>(target, scan, data, from, end, stop);
+#else
+    return scanShortLines<ScalarStep>(target, scan, data, from, end, stop);
+#endif
 }
 
 }  // namespace
 
-void allowWideSteps(bool allowed) { wideStepsAllowed = allowed; }
+void limitStepWidth(std::size_t bytes) { stepWidthLimit = bytes; }
 
 std::size_t pieceLength(const char* data, std::size_t size, std::size_t pos, bool ended) {
     if (pos >= size) return 0;
@@ -385,30 +411,32 @@ void storeField(EntryRecord* entry, int field, const char* piece, std::size_t le
 
 int scanBlock(ScanTarget* target, const char* data, std::size_t size, bool ended,
               std::size_t* used, bool allowFast) {
+    *used = 0;
     if (layoutInForce.fields.fieldCount < 1) {  // entries of no lines: nothing to find
         *used = size;
         return BLOCK_DONE;
     }
     NameFields names{};
     bool fast = allowFast && target->searchText[0] != '\0' && nameFields(&names);
-    if (fast) {
-        // The short-line road covers whole entries up to the last line end; what
-        // follows (a line still coming, or the file's unended last line) goes the
-        // exact road.
-        std::size_t lastLineEnd = size;
-        while (lastLineEnd > 0 && data[lastLineEnd - 1] != '\n') --lastLineEnd;
-        std::size_t lines = 0;
-        if (countShortLines(data, lastLineEnd, &lines)) {
-            std::size_t fieldCount = static_cast<std::size_t>(names.fieldCount);
-            std::size_t spare = lines % fieldCount;
-            std::size_t entriesEnd = lastLineEnd;
-            for (std::size_t k = 0; k < spare; ++k) entriesEnd = lineStartBefore(data, entriesEnd - 1);
-            if (scanShortLines(target, names, data, entriesEnd) == BLOCK_TOO_MANY) return BLOCK_TOO_MANY;
-            std::size_t restUsed = 0;
-            int result = scanExact(target, data + entriesEnd, size - entriesEnd, ended, &restUsed);
-            *used = entriesEnd + restUsed;
-            return result;
+    if (!fast) return scanExact(target, data, size, ended, wholeBlock, used);
+
+    const FoldedText text{target->searchText, std::strlen(target->searchText)};
+    const ShortLineScan scan{&names, text, firstBytes(text)};
+    // The short-line road covers whole entries up to the last line end; what follows
+    // (a line still coming, or the file's unended last line) goes the exact road, and
+    // so do the entries around a line too long for one piece.
+    std::size_t lastLineEnd = size;
+    while (lastLineEnd > 0 && data[lastLineEnd - 1] != '\n') --lastLineEnd;
+    for (;;) {
+        RoadStop stop{};
+        if (scanShortLinesBest(target, scan, data, *used, lastLineEnd, &stop) == BLOCK_TOO_MANY) {
+            return BLOCK_TOO_MANY;
         }
+        *used = stop.entryStart;
+        if (stop.longLineEnd == 0) break;
+        if (scanExact(target, data, size, ended, stop.longLineEnd, used) == BLOCK_TOO_MANY) return BLOCK_TOO_MANY;
+        if (*used < stop.longLineEnd) return BLOCK_DONE;  // the block ends inside an entry
+        if (*used >= lastLineEnd) break;
     }
-    return scanExact(target, data, size, ended, used);
+    return scanExact(target, data, size, ended, wholeBlock, used);
 }

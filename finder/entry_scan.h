@@ -1,7 +1,8 @@
 // The scan's inner loop on blocks of the file held in memory. The entries are found
-// exactly as readEntry finds them line by line (79-byte pieces, CR LF or LF), but a
-// block whose lines are all short is first searched as a whole for the text, so an
-// entry that can't match costs no copy and hardly a look.
+// exactly as readEntry finds them line by line (79-byte pieces, CR LF or LF), but
+// where the lines are short one vector pass over the bytes counts the line ends and
+// finds the places where the text may begin, so an entry that can't match costs no
+// copy and hardly a look.
 #pragma once
 
 #include <cstddef>
@@ -28,9 +29,9 @@ enum BlockResult : int {
 int scanBlock(ScanTarget* target, const char* data, std::size_t size, bool ended,
               std::size_t* used, bool allowFast = true);
 
-// Whether the block road may take 32-byte steps where the processor has them (it
-// always may, but for tests of the 16-byte road).
-void allowWideSteps(bool allowed);
+// The widest vector steps the short-line road may take (64, 32 or 16 bytes) where the
+// processor has them: 64, the widest, but for tests of the narrower roads.
+void limitStepWidth(std::size_t bytes);
 
 // The longest an entry can be in the file: 15 pieces of 79 bytes.
 constexpr std::size_t maxEntryBytes = maxFieldCount * (lineBufferSize - 1);

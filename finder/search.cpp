@@ -59,8 +59,11 @@ bool entryMatches(const EntryRecord& entry, const char* searchText) {
 
 int scanEntries(dos::DosFile* file, MatchTable* table, const char* searchText, MatchSink sink) {
     // Taken once for the run, like the match table: the scan's memory does not grow
-    // with the file.
-    static char block[scanBlockBytes + maxEntryBytes];
+    // with the file. The file is read a whole aligned block at a time straight into
+    // it; the incomplete entry at a block's end is moved to just before the block, so
+    // it and the next block lie together.
+    alignas(4096) static char area[maxEntryBytes + (4096 - maxEntryBytes % 4096) % 4096 + scanBlockBytes];
+    char* const block = area + sizeof area - scanBlockBytes;
     ScanTarget target{table, searchText, sink, 0};
     std::size_t kept = 0;
     bool ended = false;
@@ -69,15 +72,15 @@ int scanEntries(dos::DosFile* file, MatchTable* table, const char* searchText, M
         // without a match: once a block, the live list is shown and a break ends the run.
         dos::presentScreen();
         dos::checkBreak();
-        int wanted = static_cast<int>(sizeof block - kept);
-        int got = dos::readBytes(file, block + kept, wanted);
+        int got = dos::readBytes(file, block, static_cast<int>(scanBlockBytes));
         if (got < 0) got = 0;
-        ended = got < wanted;
+        ended = static_cast<std::size_t>(got) < scanBlockBytes;
+        const char* data = block - kept;
         std::size_t size = kept + static_cast<std::size_t>(got);
         std::size_t used = 0;
-        if (scanBlock(&target, block, size, ended, &used) == BLOCK_TOO_MANY) return SCAN_TOO_MANY;
+        if (scanBlock(&target, data, size, ended, &used) == BLOCK_TOO_MANY) return SCAN_TOO_MANY;
         kept = size - used;
-        std::memmove(block, block + used, kept);
+        std::memmove(block - kept, data + used, kept);
     }
     dos::closeFile(file);
     return target.matches == 0 ? SCAN_NO_MATCH : target.matches;

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const char* const searches[] = {"", "A", "SMITH", ",", "\x81", "AB", "\r"};
     const char* search = searches[size ? data[0] % 7 : 0];
     std::size_t capacity = maxEntryBytes + 1 + (size > 1 ? data[1] * 13u : 0u);
-    allowWideSteps(size % 2 == 0);  // the 16-byte road's turn on odd sizes
+    limitStepWidth(std::size_t{16} << (size % 3));  // each road of the processor has its turn
 
     {
         std::ofstream out(scratchPath(), std::ios::binary | std::ios::trunc);

@@ -72,17 +72,17 @@ std::vector<std::string> firstFields(const Outcome& outcome) {
 Outcome scanEveryWay(const std::string& bytes, const char* searchText) {
     Outcome exact = scanBytes(bytes, searchText, bytes.size() + 1, false);
     for (std::size_t capacity : {maxEntryBytes + 1, maxEntryBytes + 37, std::size_t{4096}, bytes.size() + 1}) {
-        for (int road = 0; road < 3; ++road) {
-            bool fast = road > 0;
-            allowWideSteps(road == 2);
-            SCOPED_TRACE(std::to_string(capacity) + (fast ? road == 2 ? " wide" : " narrow" : " exact"));
-            Outcome other = scanBytes(bytes, searchText, capacity, fast);
+        // 0: the exact road; else the short-line road with steps of at most that many bytes.
+        for (std::size_t width : {0, 16, 32, 64}) {
+            limitStepWidth(width);
+            SCOPED_TRACE(std::to_string(capacity) + " bytes a block, steps of " + std::to_string(width));
+            Outcome other = scanBytes(bytes, searchText, capacity, width > 0);
             EXPECT_EQ(other.tooMany, exact.tooMany);
             EXPECT_EQ(firstFields(other), firstFields(exact));
             EXPECT_TRUE(other.matches == exact.matches);
         }
     }
-    allowWideSteps(true);
+    limitStepWidth(64);
     return exact;
 }
 
@@ -145,6 +145,28 @@ TEST_F(BlockScan, LongLinesShiftTheFieldsAsLineReadingDoes) {
     // Line 80 bytes long: 79 bytes, then its LF alone as the next field.
     book = defaultEntry(std::string(79, 'S'), "Smith") + defaultEntry("Smith", "x");
     EXPECT_EQ(scanEveryWay(book, "SMITH").matches.size(), 1u);
+}
+
+// Lines of 63 to 79 bytes are one piece but may leave a 32-byte chunk without an LF,
+// and longer ones split: the entries around each go the exact road, and the vector
+// road takes over again after them, its field count still right.
+TEST_F(BlockScan, VectorRoadResumesAfterLongLines) {
+    std::string book;
+    for (int i = 0; i < 400; ++i) {
+        std::string last = i % 7 == 0 ? "Smith" + std::to_string(i) : "Name" + std::to_string(i);
+        std::string note = i % 50 == 3 ? std::string(70 + i % 10, 'n') : "note";
+        if (i % 50 == 20) note = std::string(100 + i % 90, 'm');  // splits: later fields move on
+        std::string entry = defaultEntry(last, i % 11 == 0 ? "smithy" : "Ann");
+        entry.replace(entry.rfind("note"), 4, note);
+        book += entry;
+    }
+    // scanEveryWay holds every road to line reading; these make sure there are matches
+    // on both sides of the long lines to hold them to.
+    Outcome outcome = scanEveryWay(book, "SMITH");
+    ASSERT_GE(outcome.matches.size(), 10u);
+    EXPECT_EQ(outcome.matches.front().record.substr(0, 6), "Smith0");
+    EXPECT_EQ(outcome.matches.back().record.substr(0, 8), "Smith399");
+    EXPECT_FALSE(scanEveryWay(book, "MMMMM").matches.empty());  // split pieces become names
 }
 
 TEST_F(BlockScan, FileEndsWithoutLineEndOrInTheMiddleOfAnEntry) {
