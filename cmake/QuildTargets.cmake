@@ -22,6 +22,11 @@ function(quild_program target dosName)
   add_executable(${target} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${dosName})
   target_link_libraries(${target} PRIVATE ${ARGN})
+  # The C++ runtime linked in: a program that starts in a millisecond spends a good part
+  # of it loading and relocating libstdc++ otherwise. The sanitizers want it shared.
+  if(NOT QUILD_SANITIZE AND NOT QUILD_FUZZ)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
 endfunction()
 
 # One test program per folder under tests/, each file a group of cases.
