@@ -8,24 +8,6 @@
 
 namespace {
 
-struct SlotEntry {
-    const char* programFile;
-    const char* caption;
-};
-
-constexpr SlotEntry slotList[appSlotCount] = {
-    {"HELP.EXE", " QUILD Help Utility "},
-    {"RNDL.COM", " Phone Book Manager "},
-    {"CALENDAR.EXE", " Calendar/Date Book "},
-    {"AGENDIUM.EXE", " Event Manager . . ."},
-    {"", ""},
-    {"", ""},
-    {"", ""},
-    {"COMMAND.COM", " DOS Access. . . . ."},
-    {"KNOBS.EXE", " QUILD Setup Utility"},
-};
-
-constexpr int enableByteBase = 100;
 constexpr char menuTitle[] = " QUILD Application Selector ";
 constexpr char quitItem[] = " Quit QUILD . . . . . . . . . . . . . . F10 ";
 
@@ -34,8 +16,8 @@ constexpr char quitItem[] = " Quit QUILD . . . . . . . . . . . . . . F10 ";
 void fillAppTable(AppTable& table) {
     std::memset(&table, 0, sizeof table);
     for (int s = 0; s < appSlotCount; ++s) {
-        std::snprintf(table.slots[s].programFile, appFieldSize, "%s", slotList[s].programFile);
-        std::snprintf(table.slots[s].caption, appFieldSize, "%s", slotList[s].caption);
+        std::snprintf(table.slots[s].programFile, appFieldSize, "%s", appSlotNames[s].programFile);
+        std::snprintf(table.slots[s].caption, appFieldSize, "%s", appSlotNames[s].caption);
     }
 }
 
@@ -75,12 +57,36 @@ void startMenu(MenuList& menu) {
     std::snprintf(menu.title, sizeof menu.title, "%s", menuTitle);
 }
 
+namespace {
+
+bool slotEnabled(int slot) { return setupByte(enableByteBase + slot) != 0; }
+
+// With more enabled slots than the menu has rows, the programless slots (the last
+// ones first) give way, so that no slot with a program is lost behind an empty row.
+void chooseListedSlots(bool (&listed)[appSlotCount]) {
+    int enabled = 0;
+    for (int s = 0; s < appSlotCount; ++s) {
+        listed[s] = slotEnabled(s);
+        if (listed[s]) ++enabled;
+    }
+    for (int s = appSlotCount - 1; s >= 0 && enabled > maxApplicationRows; --s) {
+        if (listed[s] && appSlotNames[s].programFile[0] == '\0') {
+            listed[s] = false;
+            --enabled;
+        }
+    }
+}
+
+}  // namespace
+
 int buildMenuItems(AppTable& table, const char* startDirectory, MenuList& menu) {
+    bool listed[appSlotCount];
+    chooseListedSlots(listed);
     int rows = 0;
     menu.items[0][0] = '\0';
     menu.keys[0] = 0;
     for (int s = 0; s < appSlotCount && rows < maxApplicationRows; ++s) {
-        if (setupByte(enableByteBase + s) == 0) continue;
+        if (!listed[s]) continue;
         AppSlot& slot = table.slots[s];
         buildFullPath(slot, startDirectory);
         ++rows;

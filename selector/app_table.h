@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "textui/app_slots.h"
 #include "textui/menu_list.h"
 
-constexpr int appSlotCount = 9;
 constexpr int appFieldSize = 40;
 constexpr int startDirectorySize = 80;
 // Ten menu items less the two spacers and the Quit item.
@@ -41,9 +41,10 @@ void buildFullPath(AppSlot& slot, const char* startDirectory);
 // colours 0 on 7, highlight 15 on 0, columns 17-64, rows 9-19, and the title.
 void startMenu(MenuList& menu);
 
-// Items for the slots whose enable byte (setup record byte 100 + slot) is set, at
-// most maxApplicationRows of them, between the spacer at item 0 and the Quit item;
-// full paths for those slots. Returns the application row count.
+// Items for the slots whose enable byte (setup record byte 100 + slot) is set, between
+// the spacer at item 0 and the Quit item; full paths for those slots. With more than
+// maxApplicationRows enabled, the programless slots (4-6) are left out first, the last
+// of them first. Returns the application row count.
 int buildMenuItems(AppTable& table, const char* startDirectory, MenuList& menu);
 
 // Quit item, count, top and bottom for an application row count.

@@ -5,7 +5,7 @@
 #include "dos/drives.h"
 #include "dos/process.h"
 #include "dos/screen.h"
-#include "selector/main_screen.h"
+#include "textui/colour_schemes.h"
 #include "textui/setup_record.h"
 #include "textui/event_reader.h"
 #include "textui/toolkit_state.h"

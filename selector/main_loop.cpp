@@ -30,9 +30,7 @@ int startSelector(Selector& selector) {
         dos::consoleWrite("Be sure to run INSTALL before attempting to run QUILD for the first time\n");
         return setupMissing;
     }
-    colourDisplay = setupByte(0);
-    clockShown = setupByte(10);
-    idleBlankMinutes = setupByte(11);
+    takeSetupAtStart();
     selector.applicationRows = 0;
     dos::consoleWrite("\n");
 

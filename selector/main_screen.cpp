@@ -8,8 +8,6 @@
 #include "textui/colour_schemes.h"
 #include "textui/toolkit_state.h"
 
-void selectScreenScheme() { setColourScheme(colourDisplay != 0 ? 2 : 1); }
-
 void drawMainScreen(MenuList& menu) {
     dos::setWindow(1, 1, dos::screenColumns, dos::screenRows);
     selectScreenScheme();

@@ -5,6 +5,3 @@
 
 // Draws it, records homeWindow and sets the menu's colours from the setup record.
 void drawMainScreen(MenuList& menu);
-
-// The whole screen in scheme 2 on a colour display, else scheme 1.
-void selectScreenScheme();

@@ -30,6 +30,8 @@ int setColourScheme(ColourScheme scheme) {
     return 0;
 }
 
+void selectScreenScheme() { setColourScheme(colourDisplay != 0 ? 2 : 1); }
+
 void resetWindow() {
     dos::setWindow(homeWindow.left, homeWindow.top, homeWindow.right, homeWindow.bottom);
     setColourScheme(1);

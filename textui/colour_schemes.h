@@ -11,6 +11,9 @@ using ColourScheme = std::int16_t;
 // Other numbers change nothing. Returns 0.
 int setColourScheme(ColourScheme scheme);
 
+// The whole screen's colours: scheme 2 on a colour display, else scheme 1.
+void selectScreenScheme();
+
 // The window of homeWindow (left unchanged while that is not yet a valid window) in
 // scheme 1.
 void resetWindow();

@@ -7,12 +7,6 @@
 #include "textui/setup_record.h"
 #include "textui/toolkit_state.h"
 
-namespace {
-
-constexpr int mouseCursorByte = 99;
-
-}  // namespace
-
 unsigned char mouseCursorCharacter() {
     auto cursor = static_cast<unsigned char>(setupByte(mouseCursorByte));
     return cursor == 0 ? invertingMouseCursor : cursor;

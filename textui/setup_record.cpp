@@ -4,8 +4,22 @@
 #include <cstring>
 
 #include "dos/files.h"
+#include "textui/app_slots.h"
+#include "textui/toolkit_state.h"
 
 SetupRecord setupRecord;
+
+namespace {
+
+// Scheme 1 grey on black (the home colours, the whole screen without colour), 2 white
+// on blue (the screen with colour, the highlight, the clock), 3 black on grey (menu
+// items), 4 yellow on red (messages).
+constexpr std::int8_t defaultColours[] = {7, 0, 15, 1, 0, 7, 14, 4};
+constexpr int firstColourByte = 1;
+constexpr std::int8_t defaultBlankMinutes = 5;
+constexpr int defaultSlots[] = {0, 1, 7, 8};
+
+}  // namespace
 
 bool readSetupRecord(const char* fileName) {
     dos::DosFile* file = dos::openFile(fileName, "rb");
@@ -18,4 +32,29 @@ bool readSetupRecord(const char* fileName) {
     if (got > setupRecordSize) got = setupRecordSize;
     if (got > 0) std::memcpy(setupRecord.bytes, block, static_cast<std::size_t>(got));
     return true;
+}
+
+bool writeSetupRecord(const char* fileName) {
+    dos::DosFile* file = dos::openFileReplacing(fileName);
+    if (file == nullptr) return false;
+    if (dos::writeBytes(file, setupRecord.bytes, setupRecordSize) != setupRecordSize) {
+        dos::abandonFile(file);
+        return false;
+    }
+    return dos::closeFile(file) == 0;
+}
+
+void fillDefaultSetupRecord(bool colourShown) {
+    std::memset(setupRecord.bytes, 0, sizeof setupRecord.bytes);
+    setupRecord.bytes[colourDisplayByte] = colourShown ? 1 : 0;
+    std::memcpy(setupRecord.bytes + firstColourByte, defaultColours, sizeof defaultColours);
+    setupRecord.bytes[clockByte] = 1;
+    setupRecord.bytes[blankDelayByte] = defaultBlankMinutes;
+    for (int slot : defaultSlots) setupRecord.bytes[enableByteBase + slot] = 1;
+}
+
+void takeSetupAtStart() {
+    colourDisplay = setupByte(colourDisplayByte);
+    clockShown = setupByte(clockByte);
+    idleBlankMinutes = setupByte(blankDelayByte);
 }

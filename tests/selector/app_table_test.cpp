@@ -45,8 +45,12 @@ TEST(AppMenu, RowsFollowTheEnableBytes) {
         {"the installer's four", {0, 1, 7, 8}, {0, 315, 316, 322, 323, 324, 0}, 7, 9, 17},
         {"none", {}, {0, 324, 0}, 3, 7, 11},
         {"one", {2}, {0, 317, 324, 0}, 4, 7, 12},
-        {"all nine keep the first seven", {0, 1, 2, 3, 4, 5, 6, 7, 8},
-         {0, 315, 316, 317, 318, 319, 320, 321, 324, 0}, 10, 10, 21},
+        {"all nine: the last two programless slots give way", {0, 1, 2, 3, 4, 5, 6, 7, 8},
+         {0, 315, 316, 317, 318, 319, 322, 323, 324, 0}, 10, 10, 21},
+        {"eight: the last programless one gives way", {0, 1, 2, 4, 5, 6, 7, 8},
+         {0, 315, 316, 317, 319, 320, 322, 323, 324, 0}, 10, 10, 21},
+        {"seven with programless ones: all listed", {0, 4, 5, 6, 7, 8, 1},
+         {0, 315, 316, 319, 320, 321, 322, 323, 324, 0}, 10, 10, 21},
     };
     for (const Case& c : cases) {
         Built built = buildWith(c.slots);

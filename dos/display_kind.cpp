@@ -1,0 +1,19 @@
+#include "dos/display_kind.h"
+
+#include "dos/terminal.h"
+
+namespace dos {
+
+namespace {
+
+// The eight PC background colours need at least eight on the terminal.
+constexpr int coloursNeeded = 8;
+
+}  // namespace
+
+bool displayShowsColour() {
+    if (!outputIsTerminal()) return true;
+    return terminfoNumber("colors") >= coloursNeeded;
+}
+
+}  // namespace dos
