@@ -414,4 +414,22 @@ void rewindFile(DosFile* file) {
     file->atEnd = file->endOfData = file->pendingCR = file->failed = false;
 }
 
+bool sameIdentity(const FileIdentity& a, const FileIdentity& b) {
+    if (!a.exists || !b.exists) return a.exists == b.exists;
+    return a.size == b.size && a.device == b.device && a.inode == b.inode &&
+           a.modifiedNanoseconds == b.modifiedNanoseconds;
+}
+
+int identifyOpenFile(DosFile* file, FileIdentity* identity) {
+    return file && identifyDescriptor(file->fd, identity) ? 0 : -1;
+}
+
+long long filePosition(DosFile* file) {
+    if (!file || file->text) return -1;
+    off_t at = ::lseek(file->fd, 0, SEEK_CUR);
+    if (at < 0) return -1;
+    if (file->forWriting) return static_cast<long long>(at) + static_cast<long long>(file->len);
+    return static_cast<long long>(at) - static_cast<long long>(file->len - file->pos);
+}
+
 }  // namespace dos

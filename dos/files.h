@@ -43,6 +43,25 @@ int closeFile(DosFile* file);
 // buffered dropped. For a copy that failed or was interrupted.
 void abandonFile(DosFile* file);
 
+// What tells one version of a file from another: a writer that replaced or changed it
+// since it was read leaves another identity behind.
+struct FileIdentity {
+    bool exists;
+    std::uint64_t size;
+    std::uint64_t device;
+    std::uint64_t inode;
+    std::int64_t modifiedNanoseconds;
+};
+
+bool sameIdentity(const FileIdentity& a, const FileIdentity& b);
+
+// The identity of the file open as file (what it has been read from); -1 when it can't
+// be had.
+int identifyOpenFile(DosFile* file, FileIdentity* identity);
+
+// The byte position of the next read in a binary file; -1 when it can't be had.
+long long filePosition(DosFile* file);
+
 // fgets: reads at most size - 1 bytes, up to and including the next LF, and ends
 // them with NUL. Returns buf, or null at the end of the file (nothing read).
 char* readLine(DosFile* file, char* buf, int size);

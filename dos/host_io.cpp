@@ -1,6 +1,7 @@
 #include "dos/host_io.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,6 +27,18 @@ void resetSignalsForChild() {
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
+bool identifyDescriptor(int fd, FileIdentity* identity) {
+    struct stat st;
+    if (!identity || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    identity->exists = true;
+    identity->size = static_cast<std::uint64_t>(st.st_size);
+    identity->device = static_cast<std::uint64_t>(st.st_dev);
+    identity->inode = static_cast<std::uint64_t>(st.st_ino);
+    identity->modifiedNanoseconds =
+        static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return true;
 }
 
 }  // namespace dos

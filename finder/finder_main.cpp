@@ -8,6 +8,7 @@
 #include "dos/files.h"
 #include "dos/screen.h"
 #include "dos/startup.h"
+#include "finder/data_file.h"
 #include "finder/phone_book.h"
 #include "finder/results.h"
 #include "finder/search.h"
@@ -26,42 +27,7 @@ void writeUsage() {
     dos::writeText("   ASKIT  NAME_TO_FIND  FILE_TO_SEARCH\r\n\n");
 }
 
-// One of the names tried is there but may not be read (a FIFO, a device, a file
-// without read permission): the run ends as for a file that cannot be read.
-bool dataFileRefused = false;
-
-dos::DosFile* tryDataFile(const char* name) {
-    dos::DosFile* file = dos::openFile(name, "rb");
-    if (!file && dos::lastDosError() == dos::DOS_ERROR_ACCESS_DENIED) dataFileRefused = true;
-    return file;
-}
-
-// The name as typed first, so a host that tells letter case apart finds the very file
-// meant; then its upper-cased form; then the PBK forms of both. Leaves the name
-// upper-cased for the messages.
-dos::DosFile* openDataFile(char* fileName) {
-    static char typedPbk[pbkNameSize];
-    static char upperPbk[pbkNameSize];
-    bool typedPbkFits = replaceExtension(fileName, typedPbk, sizeof typedPbk);
-    dos::DosFile* file = tryDataFile(fileName);
-    dos::upperCaseAscii(fileName);
-    if (!file) file = tryDataFile(fileName);
-    if (!file && typedPbkFits) file = tryDataFile(typedPbk);
-    if (!file && replaceExtension(fileName, upperPbk, sizeof upperPbk) &&
-        !(typedPbkFits && std::strcmp(upperPbk, typedPbk) == 0)) {
-        file = tryDataFile(upperPbk);
-    }
-    return file;
-}
-
 }  // namespace
-
-bool replaceExtension(const char* name, char* out, int size) {
-    const char* dot = std::strchr(name, '.');
-    int kept = dot ? static_cast<int>(dot - name) : static_cast<int>(std::strlen(name));
-    int written = std::snprintf(out, static_cast<std::size_t>(size), "%.*s.PBK", kept, name);
-    return written >= 0 && written < size;
-}
 
 void writeFailure(int code, const char* searchText, const char* fileName) {
     dos::setTextAttr(normalAttribute);
@@ -110,8 +76,9 @@ void runFinder(int argc, char** argv) {
 
     char* fileName = argv[2];
     runFileName = fileName;
-    dos::DosFile* file = openDataFile(fileName);
-    if (!file) fail(dataFileRefused ? FAIL_UNREADABLE : FAIL_NOT_FOUND);
+    bool refused = false;
+    dos::DosFile* file = openDataFile(fileName, &refused);
+    if (!file) fail(refused ? FAIL_UNREADABLE : FAIL_NOT_FOUND);
 
     if (readDescriptor(file) < 0) fail(FAIL_UNREADABLE);
     if (!allocateMatchTable(&matchTable)) fail(FAIL_NO_MEMORY);

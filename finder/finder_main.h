@@ -12,13 +12,6 @@ enum FailureCode : int {
     FAIL_UNREADABLE = 6,
 };
 
-// The longest file name the finder opens in its PBK form, extension included.
-constexpr int pbkNameSize = 4100;
-
-// Cuts the name at its first "." (directory part included) and appends ".PBK". False
-// when the result would not fit size bytes.
-bool replaceExtension(const char* name, char* out, int size);
-
 // Writes the failure's message at the cursor, with the search text and file name where
 // the message names them.
 void writeFailure(int code, const char* searchText, const char* fileName);

@@ -4,6 +4,7 @@
 
 #include "dos/screen.h"
 #include "dos/startup.h"
+#include "finder/shown_name.h"
 
 namespace {
 
@@ -14,30 +15,6 @@ constexpr int keyBarLine = 24;
 constexpr int keyBarCursorColumn = 73;
 constexpr int titleWidth = 79;
 constexpr int firstPageLine = 2;
-
-// The two name fields, each up to 79 characters, the separator and a blank.
-constexpr int fieldCopySize = lineBufferSize;
-constexpr int shownNameSize = 2 * (fieldCopySize - 1) + 3;
-
-// The field's text as a string of its own, never read past the record's end.
-void copyField(const EntryRecord& entry, int offset, char* copy) {
-    int length = fieldTextLength(entry, offset, fieldCopySize - 1);
-    std::snprintf(copy, fieldCopySize, "%.*s", length, length ? entry.text + offset : "");
-}
-
-void composeShownName(const EntryRecord& entry, char* name, int size) {
-    const NameComposition& composition = layoutInForce.name;
-    char primary[fieldCopySize];
-    char secondary[fieldCopySize] = "";
-    copyField(entry, composition.primaryOffset, primary);
-    if (composition.secondaryOffset >= 0) copyField(entry, composition.secondaryOffset, secondary);
-    if (secondary[0] == '\0') {
-        std::snprintf(name, static_cast<std::size_t>(size), "%s", primary);
-    } else {
-        std::snprintf(name, static_cast<std::size_t>(size), "%s%c %s", primary,
-                      composition.separator, secondary);
-    }
-}
 
 void startPage() {
     dos::clearWindow();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dos/screen_host.h"
+#include "finder/data_file.h"
 #include "finder/finder_main.h"
 #include "finder/results.h"
 #include "tests/finder/finder_fixture.h"
