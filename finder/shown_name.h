@@ -14,4 +14,5 @@ constexpr int shownNameSize = 2 * (fieldCopySize - 1) + 3;
 
 // The primary name part; when the secondary one is not empty, the separator, a blank
 // and the secondary part after it (in the default layout "Last, First").
-void composeShownName(const EntryRecord& entry, char* name, int size);
+// Returns the length of the name written (it may be cut to size - 1).
+int composeShownName(const EntryRecord& entry, char* name, int size);

@@ -1,0 +1,87 @@
+// A phone book as the manager holds it: the file's bytes as they were read, where each
+// entry lies in them, and the order in which the list shows the entries. Entries are
+// found exactly as the name finder finds them, so what the manager lists is what
+// GLIMPSER searches.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "dos/files.h"
+#include "finder/data_file.h"
+#include "finder/phone_book.h"
+
+// A field's value as it can be written: at most one line of the file.
+constexpr int fieldValueSize = lineBufferSize;
+
+struct EntryValues {
+    char field[maxFieldCount][fieldValueSize];
+};
+
+struct PhoneBook {
+    char fileName[pbkNameSize];  // the DOS name it is read from and written to
+    char* bytes;                 // the whole file
+    std::size_t size;
+    std::size_t entriesStart;  // the first byte after the descriptor
+    std::size_t entriesEnd;    // after the last complete entry; what follows is kept as it stands
+    std::vector<std::uint64_t> entryStart;  // file order, one more than there are entries
+    std::vector<std::uint32_t> sorted;      // the list's order, as file-order numbers
+    PhoneBookLayout layout;
+    bool hasDescriptor;
+    char lineEnd[3];  // the file's own: CR LF, or LF
+    dos::FileIdentity identity;  // the version of the file the bytes are
+};
+
+enum BookLoadResult : int {
+    BOOK_LOADED = 0,
+    BOOK_MISSING = 1,     // no such file
+    BOOK_UNREADABLE = 2,  // the name finder could not read it either
+    BOOK_NO_MEMORY = 3,
+};
+
+// Reads the whole file. A file of no bytes is an empty book of the default layout, and
+// so is a book that does not exist (BOOK_MISSING, for the caller to offer creating it).
+// The layout in force becomes the book's.
+int loadBook(const char* fileName, PhoneBook* book);
+
+// An empty book of the default layout, no descriptor, CR LF line ends, not yet written.
+void startNewBook(const char* fileName, PhoneBook* book);
+
+void releaseBook(PhoneBook* book);
+
+int entryCount(const PhoneBook& book);
+
+// The bytes of entry i (file order), line ends included.
+const char* entryBytes(const PhoneBook& book, int i);
+std::size_t entryLength(const PhoneBook& book, int i);
+
+// The entry read into a record as the name finder reads it.
+void readEntryRecord(const PhoneBook& book, int i, EntryRecord* record);
+
+// The entry's fields, each as its own text.
+void readEntryValues(const PhoneBook& book, int i, EntryValues* values);
+
+// The most characters field i takes in this book: its length, and never more than a
+// line of the file holds with its line end.
+int fieldCapacity(const PhoneBook& book, int field);
+
+// Sorts the list by shown name, letter case aside (file order among equal names).
+void sortBook(PhoneBook* book);
+
+// The shown name of entry i with letter case folded, for comparing; its length.
+int foldedShownName(const PhoneBook& book, int i, char* name, int size);
+
+// The first list position whose shown name, case aside, is not below the text; the
+// number of entries when every name is below it.
+int firstListPositionFrom(const PhoneBook& book, const char* text);
+
+// Whether the shown name at the list position begins with the text, case aside.
+bool listNameBegins(const PhoneBook& book, int position, const char* text);
+
+// The list position of entry i (file order); -1 when there is no such entry.
+int listPositionOf(const PhoneBook& book, int i);
+
+// Letter case set aside: ASCII and the accented small letters of code page 437 become
+// their capitals.
+unsigned char foldLetterCase(unsigned char c);

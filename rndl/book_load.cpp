@@ -1,0 +1,184 @@
+// Reading a book whole: the descriptor through the name finder's reader, then the
+// entries cut into lines exactly as its scan cuts them.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "finder/entry_scan.h"
+#include "rndl/book.h"
+
+namespace {
+
+void clearBook(PhoneBook* book, const char* fileName) {
+    std::snprintf(book->fileName, sizeof book->fileName, "%s", fileName);
+    book->bytes = nullptr;
+    book->size = 0;
+    book->entriesStart = book->entriesEnd = 0;
+    book->entryStart.clear();
+    book->sorted.clear();
+    book->hasDescriptor = false;
+    std::snprintf(book->lineEnd, sizeof book->lineEnd, "\r\n");
+    book->identity = dos::FileIdentity{};
+}
+
+// The line end of the file's first line; CR LF for a file with none.
+void takeLineEnd(PhoneBook* book) {
+    const void* lf = book->size ? std::memchr(book->bytes, '\n', book->size) : nullptr;
+    if (!lf) return;
+    std::size_t at = static_cast<std::size_t>(static_cast<const char*>(lf) - book->bytes);
+    std::snprintf(book->lineEnd, sizeof book->lineEnd, "%s", at > 0 && book->bytes[at - 1] == '\r' ? "\r\n" : "\n");
+}
+
+bool findEntries(PhoneBook* book) {
+    int fields = layoutInForce.fields.fieldCount;
+    std::size_t at = book->entriesStart;
+    try {
+        // About ten lines of ten bytes an entry: a guess that saves most regrowing.
+        book->entryStart.reserve((book->size - at) / 100 + 1);
+        for (;;) {
+            std::size_t start = at;
+            int field = 0;
+            for (; field < fields; ++field) {
+                std::size_t length = pieceLength(book->bytes, book->size, at, true);
+                if (length == 0) break;
+                at += length;
+            }
+            if (field < fields) {
+                book->entriesEnd = start;
+                book->entryStart.push_back(start);
+                return true;
+            }
+            book->entryStart.push_back(start);
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool readWhole(dos::DosFile* file, PhoneBook* book) {
+    std::size_t expected = static_cast<std::size_t>(book->identity.size);
+    std::size_t capacity = expected + 1;
+    book->bytes = static_cast<char*>(std::malloc(capacity));
+    if (!book->bytes) return false;
+    for (;;) {
+        std::size_t room = capacity - book->size;
+        int want = room > 0x40000000 ? 0x40000000 : static_cast<int>(room);
+        int got = dos::readBytes(file, book->bytes + book->size, want);
+        book->size += static_cast<std::size_t>(got > 0 ? got : 0);
+        if (got < want) return true;
+        // The file grew while it was read: take the rest too.
+        char* grown = static_cast<char*>(std::realloc(book->bytes, capacity * 2));
+        if (!grown) return false;
+        book->bytes = grown;
+        capacity *= 2;
+    }
+}
+
+}  // namespace
+
+void startNewBook(const char* fileName, PhoneBook* book) {
+    clearBook(book, fileName);
+    useDefaultLayout();
+    book->layout = layoutInForce;
+    book->entryStart.push_back(0);
+}
+
+void releaseBook(PhoneBook* book) {
+    std::free(book->bytes);
+    book->bytes = nullptr;
+    book->size = 0;
+    std::vector<std::uint64_t>().swap(book->entryStart);
+    std::vector<std::uint32_t>().swap(book->sorted);
+}
+
+int loadBook(const char* fileName, PhoneBook* book) {
+    clearBook(book, fileName);
+    dos::DosFile* file = dos::openFile(fileName, "rb");
+    if (!file) {
+        startNewBook(fileName, book);
+        return BOOK_MISSING;
+    }
+    if (dos::identifyOpenFile(file, &book->identity) != 0) {
+        dos::closeFile(file);
+        return BOOK_UNREADABLE;
+    }
+    if (!readWhole(file, book)) {
+        dos::closeFile(file);
+        releaseBook(book);
+        return BOOK_NO_MEMORY;
+    }
+    // Its identity is the version that was read, had it changed meanwhile.
+    dos::identifyOpenFile(file, &book->identity);
+    int descriptor = 0;
+    if (book->size == 0) {
+        useDefaultLayout();
+    } else {
+        dos::rewindFile(file);
+        descriptor = readDescriptor(file);
+        long long position = dos::filePosition(file);
+        if (descriptor < 0 || position < 0 || static_cast<std::size_t>(position) > book->size) {
+            dos::closeFile(file);
+            releaseBook(book);
+            return BOOK_UNREADABLE;
+        }
+        book->entriesStart = descriptor == 1 ? static_cast<std::size_t>(position) : 0;
+    }
+    dos::closeFile(file);
+    book->hasDescriptor = descriptor == 1;
+    book->layout = layoutInForce;
+    takeLineEnd(book);
+    if (!findEntries(book)) {
+        releaseBook(book);
+        return BOOK_NO_MEMORY;
+    }
+    try {
+        sortBook(book);
+    } catch (const std::bad_alloc&) {
+        releaseBook(book);
+        return BOOK_NO_MEMORY;
+    }
+    return BOOK_LOADED;
+}
+
+int entryCount(const PhoneBook& book) {
+    return book.entryStart.empty() ? 0 : static_cast<int>(book.entryStart.size() - 1);
+}
+
+const char* entryBytes(const PhoneBook& book, int i) { return book.bytes + book.entryStart[static_cast<std::size_t>(i)]; }
+
+std::size_t entryLength(const PhoneBook& book, int i) {
+    std::size_t at = static_cast<std::size_t>(i);
+    return static_cast<std::size_t>(book.entryStart[at + 1] - book.entryStart[at]);
+}
+
+void readEntryRecord(const PhoneBook& book, int i, EntryRecord* record) {
+    std::memset(record->text, 0, sizeof record->text);
+    const char* data = entryBytes(book, i);
+    std::size_t size = entryLength(book, i);
+    std::size_t at = 0;
+    for (int field = 0; field < book.layout.fields.fieldCount; ++field) {
+        std::size_t length = pieceLength(data, size, at, true);
+        storeField(record, field, data + at, length);
+        at += length;
+    }
+}
+
+void readEntryValues(const PhoneBook& book, int i, EntryValues* values) {
+    EntryRecord record;
+    readEntryRecord(book, i, &record);
+    for (int field = 0; field < maxFieldCount; ++field) {
+        values->field[field][0] = '\0';
+        if (field >= book.layout.fields.fieldCount) continue;
+        int offset = book.layout.fields.offset[field];
+        int length = fieldTextLength(record, offset, fieldValueSize - 1);
+        std::snprintf(values->field[field], fieldValueSize, "%.*s", length, record.text + offset);
+    }
+}
+
+int fieldCapacity(const PhoneBook& book, int field) {
+    int length = book.layout.fields.length[field];
+    int lineRoom = lineBufferSize - 1 - static_cast<int>(std::strlen(book.lineEnd));
+    if (length > lineRoom) length = lineRoom;
+    return length < 0 ? 0 : length;
+}
