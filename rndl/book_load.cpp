@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "dos/dos_error.h"
 #include "finder/entry_scan.h"
 #include "rndl/book.h"
 
@@ -96,6 +97,8 @@ int loadBook(const char* fileName, PhoneBook* book) {
     clearBook(book, fileName);
     dos::DosFile* file = dos::openFile(fileName, "rb");
     if (!file) {
+        // There but not to be read (no permission, a FIFO or device) is no missing book.
+        if (dos::lastDosError() == dos::DOS_ERROR_ACCESS_DENIED) return BOOK_UNREADABLE;
         startNewBook(fileName, book);
         return BOOK_MISSING;
     }

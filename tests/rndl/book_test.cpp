@@ -1,6 +1,7 @@
 // The book model: reading a book whole, the list's order, and every change written as
 // one replacement that leaves the rest of the file's bytes as they were.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,6 +54,9 @@ TEST_F(BookTest, EmptyMissingAndUnreadableBooks) {
     EXPECT_EQ(loadBook("C:\\NONE.PBK", &book), BOOK_MISSING);
     EXPECT_EQ(entryCount(book), 0);
     EXPECT_EQ(load(header + "16\r\n"), BOOK_UNREADABLE);
+    ASSERT_EQ(mkfifo(host("FIFO.PBK").c_str(), 0644), 0);
+    releaseBook(&book);
+    EXPECT_EQ(loadBook("C:\\FIFO.PBK", &book), BOOK_UNREADABLE);
     EXPECT_EQ(load(header + "1\r\n5 A\r\n4\r\n"), BOOK_UNREADABLE);  // a version error
 }
 
