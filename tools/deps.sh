@@ -18,6 +18,8 @@ need libgtest-dev test -f /usr/include/gtest/gtest.h
 need libncurses-dev test -f /usr/include/term.h
 need tmux command -v tmux
 need faketime command -v faketime
+need groff-base command -v groff
+need man-db command -v man
 need ncurses-term test -f /usr/share/terminfo/x/xterm-256color -o -f /lib/terminfo/x/xterm-256color
 
 if [ ${#packages[@]} -eq 0 ]; then exit 0; fi

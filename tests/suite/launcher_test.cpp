@@ -1,0 +1,149 @@
+// The installed launcher, quild, as a new user meets it: the first run makes the hard
+// disk and installs the suite, later runs start QUILD at once, the user's own drive map
+// wins, and an installation that did not complete is tried again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "tests/suite/installed_suite.h"
+#include "tests/support/tmux.h"
+
+using namespace testing_support;
+using suite_test::InstalledSuite;
+using suite_test::runShell;
+using suite_test::shellQuoted;
+using suite_test::ShellResult;
+
+namespace {
+
+class Launcher : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(suite.installed()) << suite.installLog(); }
+    // The launcher with a fresh data home and no drive map of the user's.
+    std::string launch(const std::string& args, const std::string& extraEnv = "") {
+        return "env -u DOS_DRIVES -u COMSPEC XDG_DATA_HOME=" + shellQuoted(xdg) + " DOS_SOUND=off " + extraEnv + " " +
+               shellQuoted(suite.path("bin/quild")) + " " + args;
+    }
+    std::string hd() const { return xdg + "/quild/C"; }
+
+    InstalledSuite suite;
+    std::string xdg = suite.scratch("xdg");
+};
+
+TEST_F(Launcher, HelpSaysWhatItDoesAndWhereTheFilesAre) {
+    ShellResult help = runShell(launch("--help"));
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("Usage: quild [--yes]"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find(hd()), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find(suite.path("share/quild/diskette")), std::string::npos) << help.output;
+    EXPECT_FALSE(fileExists(xdg)) << "--help made nothing";
+
+    ShellResult wrong = runShell(launch("--bogus"));
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.output.find("quild: unknown argument \"--bogus\""), std::string::npos) << wrong.output;
+}
+
+// From a pipe: --yes answers INSTALL, QUILD then takes the end of its input as Esc.
+TEST_F(Launcher, TheFirstRunInstallsLaterRunsStartAtOnce) {
+    ShellResult first = runShell(launch("--yes"));
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("quild: making the DOS hard disk " + hd()), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("File installation is complete"), std::string::npos) << first.output;
+    EXPECT_EQ(readFile(hd() + "/AUTOEXEC.BAT"), "@ECHO OFF\r\nPATH C:\\DOS\r\n");
+    for (const char* name : {"QUILD.EXE", "HELP.EXE", "GLIMPSER.EXE", "RNDL.COM", "ADDRESS.PBK", "QUILDTUP.BIN"})
+        EXPECT_TRUE(fileExists(hd() + "/QUILD/" + name)) << name;
+    EXPECT_TRUE(fileExists(hd() + "/DOS/ASKIT.BAT"));
+    EXPECT_TRUE(fileExists(hd() + "/COMMAND.COM"));
+    std::string record = readFile(hd() + "/QUILD/SELPREFS.DAT");
+    ASSERT_EQ(record.size(), 109u);
+    EXPECT_EQ(record.substr(100), std::string("\1\1\0\0\0\0\0\1\1", 9));
+
+    // the user's own phone book stays as it is at a later run
+    writeFile(hd() + "/QUILD/ADDRESS.PBK", "Mine\r\n");
+    ShellResult later = runShell(launch(""));
+    EXPECT_EQ(later.status, 0) << later.output;
+    EXPECT_EQ(later.output.find("quild:"), std::string::npos) << later.output;
+    EXPECT_EQ(readFile(hd() + "/QUILD/ADDRESS.PBK"), "Mine\r\n");
+}
+
+TEST_F(Launcher, AnInstallationThatDidNotCompleteIsTriedAgain) {
+    // N at INSTALL's drive question
+    ShellResult refused = runShell("printf N | " + launch(""));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.output.find("quild: INSTALL did not complete the installation (status 1); run quild again"),
+              std::string::npos)
+        << refused.output;
+    ShellResult again = runShell(launch("--yes"));
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_NE(again.output.find("File installation is complete"), std::string::npos) << again.output;
+}
+
+TEST_F(Launcher, TheUsersDriveMapWins) {
+    std::string disk = suite.scratch("mydisk");
+    makeDirs(disk);
+    ShellResult run = runShell(launch("--yes", "DOS_DRIVES=" + shellQuoted("C=" + disk)));
+    // no -u: the variable given after env's unset wins
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(fileExists(disk + "/QUILD/GLIMPSER.EXE")) << run.output;
+    EXPECT_FALSE(fileExists(xdg + "/quild"));
+
+    ShellResult noC = runShell(launch("--yes", "DOS_DRIVES=" + shellQuoted("D=" + disk)));
+    EXPECT_EQ(noC.status, 1);
+    EXPECT_NE(noC.output.find("quild: DOS_DRIVES maps no drive C:"), std::string::npos) << noC.output;
+}
+
+// In a real terminal: quild --yes reaches the menu, and every entry INSTALL enabled
+// starts its program and comes back.
+TEST_F(Launcher, TheMenuThatTheFirstRunReachesStartsEveryProgram) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    TmuxSession session(launch("--yes"), suite.scratch(""));
+    ASSERT_TRUE(session.waitFor("Quit QUILD . . .", 30000)) << session.capture();
+    for (const char* row : {"QUILD Help Utility", "Phone Book Manager", "DOS Access", "QUILD Setup Utility"})
+        EXPECT_NE(session.capture().find(row), std::string::npos) << row;
+
+    // a child has drawn its own screen once the selector's menu is gone
+    auto menuGone = [&] {
+        for (int i = 0; i < 200; ++i) {
+            if (session.capture().find("QUILD Application Selector") == std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    };
+    auto backAtTheMenu = [&] {
+        EXPECT_TRUE(session.waitFor("QUILD Application Selector", 10000)) << session.capture();
+        EXPECT_EQ(session.capture().find("Could not start program"), std::string::npos) << session.capture();
+    };
+    // F1: the help utility on the installed help file
+    session.sendKeys({"F1"});
+    session.sendKeys({"F1"});
+    ASSERT_TRUE(session.waitFor("QUILD Help Topics")) << session.capture();
+    session.sendKeys({"Escape"});
+    backAtTheMenu();
+    // F8: DOS Access, the interpreter copied to C:\COMMAND.COM
+    session.sendKeys({"F8"});
+    session.sendKeys({"F8"});
+    ASSERT_TRUE(session.waitFor("C:\\QUILD>")) << session.capture();
+    session.sendKeys({"-l", "EXIT"});
+    session.sendKeys({"Enter"});
+    backAtTheMenu();
+    // F9 and F2, once their programs are built: each ends with Esc or F10
+    if (fileExists(programPath("KNOBS"))) {
+        session.sendKeys({"F9"});
+        session.sendKeys({"F9"});
+        ASSERT_TRUE(menuGone()) << session.capture();
+        session.sendKeys({"Escape"});
+        backAtTheMenu();
+    }
+    if (fileExists(programPath("RNDL"))) {
+        session.sendKeys({"F2"});  // highlighted first, so one press runs it
+        ASSERT_TRUE(menuGone()) << session.capture();
+        session.sendKeys({"F10"});
+        backAtTheMenu();
+    }
+    session.sendKeys({"Escape"});
+    EXPECT_EQ(session.waitExit(10000), 0);
+}
+
+}  // namespace
