@@ -1,6 +1,7 @@
 #include "help/help_main.h"
 
 #include "dos/console.h"
+#include "dos/display_kind.h"
 #include "help/help_file.h"
 #include "help/help_screens.h"
 #include "textui/full_screen.h"
@@ -9,14 +10,6 @@
 #include "textui/toolkit_state.h"
 
 namespace {
-
-// Without a setup record in the directory HELP still reads well: colour display,
-// the selector's usual schemes, the clock, blanking after five minutes.
-constexpr signed char fallbackRecord[] = {1, 7, 0, 15, 1, 14, 1, 15, 4, 0, 1, 5};
-
-void useFallbackRecord() {
-    for (int i = 0; i < static_cast<int>(sizeof fallbackRecord); ++i) setupRecord.bytes[i] = fallbackRecord[i];
-}
 
 HelpFile helpFile;
 MenuList topicsMenu;
@@ -38,10 +31,9 @@ int runHelp(const char* helpPath) {
         return helpFileUnusable;
     }
 
-    if (!readSetupRecord("SELPREFS.DAT")) useFallbackRecord();
-    colourDisplay = setupByte(0);
-    clockShown = setupByte(10);
-    idleBlankMinutes = setupByte(11);
+    // without a record of its own HELP still reads well, in the setup utility's defaults
+    if (!readSetupRecord("SELPREFS.DAT")) fillDefaultSetupRecord(dos::displayShowsColour());
+    takeSetupAtStart();
     setUpMouse(mouseCursorCharacter());
     clickSound();
 

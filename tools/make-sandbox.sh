@@ -21,17 +21,7 @@ printf '@ECHO OFF\r\nPATH C:\\DOS;C:\\UTIL\r\n' >"$hd/AUTOEXEC.BAT"
 # The selector's own programs come before the phone book's installer, which only
 # updates an installed selector.
 for program in QUILD.EXE KNOBS.EXE HELP.EXE; do
-    if [ -f "$floppy/$program" ]; then cp -p "$floppy/$program" "$hd/QUILD/$program"; fi
+    cp -p "$floppy/$program" "$hd/QUILD/$program"
 done
-if [ -x "$hd/QUILD/KNOBS.EXE" ]; then
-    # F10 at once: KNOBS saves its defaults as a new SELPREFS.DAT
-    (cd "$hd/QUILD" && printf '\0\x44' | DOS_DRIVES="C=$hd" DOS_SOUND=off ./KNOBS.EXE >/dev/null)
-else
-    {
-        # colour display; scheme colours; byte 9; clock on; blank after 5 minutes
-        printf '\001\007\000\017\001\016\001\017\004\000\001\005'
-        head -c 87 /dev/zero   # bytes 12-98
-        printf '\000'          # 99: inverting mouse cursor
-        head -c 9 /dev/zero    # 100-108: no slot enabled yet
-    } >"$hd/QUILD/SELPREFS.DAT"
-fi
+# F10 at once: KNOBS saves its defaults as a new SELPREFS.DAT
+(cd "$hd/QUILD" && printf '\0\104' | DOS_DRIVES="C=$hd" DOS_SOUND=off ./KNOBS.EXE >/dev/null)

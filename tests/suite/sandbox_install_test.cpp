@@ -18,7 +18,7 @@ TEST(Sandbox, InstallFromTheDiskettePutsTheWholeSuiteInPlace) {
     TempDir dir;
     std::string make = sourceDir + "/tools/make-sandbox.sh '" + dir.path() + "' '" + buildDir + "'";
     ASSERT_EQ(std::system(make.c_str()), 0);
-    // the selector is set up before the installer runs: a record with no slot enabled
+    // the selector is set up before the installer runs, its record made by KNOBS
     std::string before = readFile(dir / "hd/QUILD/SELPREFS.DAT");
     ASSERT_EQ(before.size(), 109u);
     EXPECT_TRUE(fileExists(dir / "hd/QUILD/QUILD.EXE"));
