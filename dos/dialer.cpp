@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dos/environment.h"
+#include "dos/codepage_text.h"
 #include "dos/host_program.h"
 
 namespace dos {

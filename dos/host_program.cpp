@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "dos/codepage.h"
+#include "dos/codepage_text.h"
 #include "dos/host_io.h"
 
 namespace dos {
@@ -101,21 +101,6 @@ std::vector<std::string> hostCommandWords(const char* command) {
         while (*at != '\0' && !isWordBlank(*at)) ++at;
         words.push_back(utf8OfCp437(start, static_cast<std::size_t>(at - start)));
     }
-}
-
-std::string utf8OfCp437(const char* text, std::size_t length) {
-    std::string out;
-    out.reserve(length);
-    for (std::size_t i = 0; i < length; ++i) {
-        unsigned char byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            out.push_back(static_cast<char>(byte));
-            continue;
-        }
-        char utf8[4];
-        out.append(utf8, static_cast<std::size_t>(encodeUtf8(cp437ToUnicode(byte), utf8)));
-    }
-    return out;
 }
 
 }  // namespace dos

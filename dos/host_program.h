@@ -18,8 +18,4 @@ int runHostProgram(const std::vector<std::string>& args, const std::string& inpu
 // blanks and tabs, each in UTF-8.
 std::vector<std::string> hostCommandWords(const char* command);
 
-// CP437 text as the host takes it: the bytes above 127 become their UTF-8 characters;
-// the control codes (line ends, form feeds, tabs) stay as they are.
-std::string utf8OfCp437(const char* text, std::size_t length);
-
 }  // namespace dos

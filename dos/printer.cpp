@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dos/codepage_text.h"
 #include "dos/environment.h"
 #include "dos/files.h"
 #include "dos/host_program.h"

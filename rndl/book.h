@@ -19,6 +19,9 @@ struct EntryValues {
     char field[maxFieldCount][fieldValueSize];
 };
 
+// A field's label: the descriptor's name for it, or the default layout's.
+constexpr int fieldLabelSize = 28;
+
 struct PhoneBook {
     char fileName[pbkNameSize];  // the DOS name it is read from and written to
     char* bytes;                 // the whole file
@@ -28,6 +31,7 @@ struct PhoneBook {
     std::vector<std::uint64_t> entryStart;  // file order, one more than there are entries
     std::vector<std::uint32_t> sorted;      // the list's order, as file-order numbers
     PhoneBookLayout layout;
+    char label[maxFieldCount][fieldLabelSize];
     bool hasDescriptor;
     char lineEnd[3];  // the file's own: CR LF, or LF
     dos::FileIdentity identity;  // the version of the file the bytes are
@@ -65,6 +69,9 @@ void readEntryValues(const PhoneBook& book, int i, EntryValues* values);
 // The most characters field i takes in this book: its length, and never more than a
 // line of the file holds with its line end.
 int fieldCapacity(const PhoneBook& book, int field);
+
+// The field that lies at a record offset; -1 when none begins there.
+int fieldAtRecordOffset(const PhoneBook& book, int offset);
 
 // Sorts the list by shown name, letter case aside (file order among equal names).
 void sortBook(PhoneBook* book);

@@ -18,6 +18,7 @@ struct Change {
     int entry;              // EDIT, DELETE: file order
     std::string original;   // EDIT, DELETE: the entry's bytes when the user chose it
     const EntryValues* values;
+    int valueCount;         // ADD: the entries added, one after another
 };
 
 // Where a change cuts the file and what it puts there.
@@ -88,7 +89,7 @@ Splice spliceFor(const PhoneBook& book, const Change& change) {
         // A last line without its line end gets one, or the new entry would join it.
         if (at > 0 && book.bytes[at - 1] != '\n') insert = book.lineEnd;
         std::size_t entryOffset = insert.size();
-        insert += newEntryBytes(book, *change.values);
+        for (int i = 0; i < change.valueCount; ++i) insert += newEntryBytes(book, change.values[i]);
         return {at, at, insert, entryOffset};
     }
     std::size_t from = static_cast<std::size_t>(book.entryStart[static_cast<std::size_t>(change.entry)]);
@@ -153,6 +154,7 @@ void removeFromList(PhoneBook* book, int e) {
 // The book in memory as the file now is; false when memory ran out (the caller then
 // reads the book again).
 bool applyInMemory(PhoneBook* book, const Change& change, const Splice& splice, int* entry) {
+    if (change.kind == ADD && change.valueCount != 1) return false;  // read again instead
     std::size_t removed = splice.to - splice.from;
     std::size_t added = splice.insert.size();
     std::size_t newSize = book->size - removed + added;
@@ -246,8 +248,8 @@ int applyChange(PhoneBook* book, Change change, int* entry) {
     dos::unlockFile(lock);
     book->identity = written;
     if (!applyInMemory(book, change, splice, entry)) {
-        if (reload(book) != BOOK_LOADED) return CHANGE_BOOK_UNREADABLE;
         *entry = -1;
+        if (reload(book) != BOOK_LOADED) return CHANGE_BOOK_UNREADABLE;
     }
     return reloaded ? CHANGE_WRITTEN_AFTER_RELOAD : CHANGE_WRITTEN;
 }
@@ -264,17 +266,22 @@ void fitValue(const PhoneBook& book, int field, char* value) {
 }
 
 int addEntry(PhoneBook* book, const EntryValues& values, int* entry) {
-    return applyChange(book, {ADD, -1, "", &values}, entry);
+    return applyChange(book, {ADD, -1, "", &values, 1}, entry);
+}
+
+int addEntries(PhoneBook* book, const EntryValues* values, int count) {
+    int ignored = -1;
+    return applyChange(book, {ADD, -1, "", values, count}, &ignored);
 }
 
 int editEntry(PhoneBook* book, int* entry, const EntryValues& values) {
-    Change change{EDIT, *entry, std::string(entryBytes(*book, *entry), entryLength(*book, *entry)), &values};
+    Change change{EDIT, *entry, std::string(entryBytes(*book, *entry), entryLength(*book, *entry)), &values, 1};
     return applyChange(book, change, entry);
 }
 
 int deleteEntry(PhoneBook* book, int entry) {
     int ignored = -1;
-    Change change{DELETE, entry, std::string(entryBytes(*book, entry), entryLength(*book, entry)), nullptr};
+    Change change{DELETE, entry, std::string(entryBytes(*book, entry), entryLength(*book, entry)), nullptr, 0};
     return applyChange(book, change, &ignored);
 }
 

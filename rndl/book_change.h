@@ -23,6 +23,9 @@ void fitValue(const PhoneBook& book, int field, char* value);
 // The new entry goes after the last one. *entry: its number in file order.
 int addEntry(PhoneBook* book, const EntryValues& values, int* entry);
 
+// All of them after the last entry, in one write; the book is read again after it.
+int addEntries(PhoneBook* book, const EntryValues* values, int count);
+
 // Fields whose value did not change keep their bytes. *entry: the entry's number now
 // (the book may have been read again).
 int editEntry(PhoneBook* book, int* entry, const EntryValues& values);

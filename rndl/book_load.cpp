@@ -31,6 +31,42 @@ void takeLineEnd(PhoneBook* book) {
     std::snprintf(book->lineEnd, sizeof book->lineEnd, "%s", at > 0 && book->bytes[at - 1] == '\r' ? "\r\n" : "\n");
 }
 
+constexpr const char* defaultLabels[] = {
+    "Last name", "First name", "Street", "City", "State", "ZIP code", "Country", "Phone 1", "Phone 2", "Note",
+};
+
+void takeLabels(PhoneBook* book) {
+    for (int i = 0; i < maxFieldCount; ++i) {
+        std::snprintf(book->label[i], fieldLabelSize, "%s", i < 10 ? defaultLabels[i] : "");
+    }
+    if (!book->hasDescriptor) return;
+    // The descriptor's field lines follow its header and count lines: "LENGTH NAME".
+    // When its groups gave way to the default layout, its lengths are not the layout's
+    // and the default labels stay.
+    char names[maxFieldCount][fieldLabelSize];
+    int fields = book->layout.fields.fieldCount;
+    std::size_t at = 0;
+    for (int line = 0; line < 2 + fields; ++line) {
+        if (at >= book->entriesStart) return;
+        const char* start = book->bytes + at;
+        const void* lf = std::memchr(start, '\n', book->entriesStart - at);
+        std::size_t length = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - start) : book->entriesStart - at;
+        at += length + 1;
+        char text[lineBufferSize];
+        std::snprintf(text, sizeof text, "%.*s", static_cast<int>(length < sizeof text ? length : sizeof text - 1), start);
+        stripLineEnd(text);
+        if (line == 1 && readNumber(text) != fields) return;
+        if (line < 2) continue;
+        if (readNumber(text) != book->layout.fields.length[line - 2]) return;
+        const char* name = std::strchr(text, ' ');
+        name = name ? name + 1 : "";
+        while (*name != '\0' && (*name < '!' || *name > '~')) ++name;
+        std::snprintf(names[line - 2], fieldLabelSize, "%s", name);
+    }
+    for (int i = 0; i < maxFieldCount; ++i)
+        std::snprintf(book->label[i], fieldLabelSize, "%s", i < fields ? names[i] : "");
+}
+
 bool findEntries(PhoneBook* book) {
     int fields = layoutInForce.fields.fieldCount;
     std::size_t at = book->entriesStart;
@@ -82,6 +118,7 @@ void startNewBook(const char* fileName, PhoneBook* book) {
     clearBook(book, fileName);
     useDefaultLayout();
     book->layout = layoutInForce;
+    takeLabels(book);
     book->entryStart.push_back(0);
 }
 
@@ -130,6 +167,7 @@ int loadBook(const char* fileName, PhoneBook* book) {
     dos::closeFile(file);
     book->hasDescriptor = descriptor == 1;
     book->layout = layoutInForce;
+    takeLabels(book);
     takeLineEnd(book);
     if (!findEntries(book)) {
         releaseBook(book);
@@ -184,4 +222,11 @@ int fieldCapacity(const PhoneBook& book, int field) {
     int lineRoom = lineBufferSize - 1 - static_cast<int>(std::strlen(book.lineEnd));
     if (length > lineRoom) length = lineRoom;
     return length < 0 ? 0 : length;
+}
+
+int fieldAtRecordOffset(const PhoneBook& book, int offset) {
+    for (int i = 0; i < book.layout.fields.fieldCount; ++i) {
+        if (book.layout.fields.offset[i] == offset) return i;
+    }
+    return -1;
 }

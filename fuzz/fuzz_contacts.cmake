@@ -1,0 +1,1 @@
+quild_fuzzer(fuzz_contacts rndl_lib)

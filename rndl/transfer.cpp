@@ -1,0 +1,240 @@
+#include "rndl/transfer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dos/codepage_text.h"
+#include "rndl/book_change.h"
+#include "rndl/csv.h"
+#include "rndl/vcard.h"
+
+namespace {
+
+// Where each part of a contact goes in a book: the name parts and the list columns by
+// the layout, the rest by the field's label.
+struct ContactFields {
+    int family, given, phone[2];
+    int street, city, region, postalCode, country, note;
+};
+
+bool sameLabel(const char* a, const char* b) {
+    for (; *a && *b; ++a, ++b) {
+        char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
+        char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
+        if (x != y) return false;
+    }
+    return *a == *b;
+}
+
+int fieldLabelled(const PhoneBook& book, const char* label) {
+    for (int i = 0; i < book.layout.fields.fieldCount; ++i) {
+        if (sameLabel(book.label[i], label)) return i;
+    }
+    return -1;
+}
+
+ContactFields contactFields(const PhoneBook& book) {
+    const PhoneBookLayout& layout = book.layout;
+    ContactFields f{};
+    f.family = fieldAtRecordOffset(book, layout.name.primaryOffset);
+    f.given = layout.name.secondaryOffset < 0 ? -1 : fieldAtRecordOffset(book, layout.name.secondaryOffset);
+    f.phone[0] = layout.columns.column1Offset < 0 ? -1 : fieldAtRecordOffset(book, layout.columns.column1Offset);
+    f.phone[1] = layout.columns.column2Offset < 0 ? -1 : fieldAtRecordOffset(book, layout.columns.column2Offset);
+    f.street = fieldLabelled(book, "Street");
+    f.city = fieldLabelled(book, "City");
+    f.region = fieldLabelled(book, "State");
+    f.postalCode = fieldLabelled(book, "ZIP code");
+    f.country = fieldLabelled(book, "Country");
+    f.note = fieldLabelled(book, "Note");
+    return f;
+}
+
+struct Converter {
+    const PhoneBook& book;
+    TransferReport* report;
+
+    // A UTF-8 text into field i, cut to what the field takes.
+    void put(EntryValues& values, int field, const std::string& text) {
+        if (field < 0 || field >= book.layout.fields.fieldCount) return;
+        std::string cp437 = dos::cp437OfUtf8(text.data(), text.size(), &report->unmapped);
+        for (char& c : cp437) {
+            if (static_cast<unsigned char>(c) < 32) c = ' ';
+        }
+        std::size_t capacity = static_cast<std::size_t>(fieldCapacity(book, field));
+        if (cp437.size() > capacity) {
+            cp437.resize(capacity);
+            ++report->cut;
+        }
+        std::snprintf(values.field[field], fieldValueSize, "%s", cp437.c_str());
+    }
+};
+
+std::string utf8Value(const EntryValues& values, int field) {
+    if (field < 0) return "";
+    return dos::utf8OfCp437(values.field[field], std::strlen(values.field[field]));
+}
+
+bool hasName(const PhoneBook& book, const EntryValues& values) {
+    ContactFields f = contactFields(book);
+    return (f.family >= 0 && values.field[f.family][0] != '\0') || (f.given >= 0 && values.field[f.given][0] != '\0');
+}
+
+void contactValues(const PhoneBook& book, const Contact& contact, Converter& convert, EntryValues& values) {
+    ContactFields f = contactFields(book);
+    std::memset(&values, 0, sizeof values);
+    convert.put(values, f.family, contact.family);
+    convert.put(values, f.given, contact.given);
+    convert.put(values, f.street, contact.street);
+    convert.put(values, f.city, contact.city);
+    convert.put(values, f.region, contact.region);
+    convert.put(values, f.postalCode, contact.postalCode);
+    convert.put(values, f.country, contact.country);
+    convert.put(values, f.phone[0], contact.phone[0]);
+    convert.put(values, f.phone[1], contact.phone[1]);
+    convert.put(values, f.note, contact.note);
+}
+
+Contact entryContact(const PhoneBook& book, const EntryValues& values) {
+    ContactFields f = contactFields(book);
+    Contact contact;
+    contact.family = utf8Value(values, f.family);
+    contact.given = utf8Value(values, f.given);
+    contact.street = utf8Value(values, f.street);
+    contact.city = utf8Value(values, f.city);
+    contact.region = utf8Value(values, f.region);
+    contact.postalCode = utf8Value(values, f.postalCode);
+    contact.country = utf8Value(values, f.country);
+    contact.phone[0] = utf8Value(values, f.phone[0]);
+    contact.phone[1] = utf8Value(values, f.phone[1]);
+    contact.note = utf8Value(values, f.note);
+    return contact;
+}
+
+std::string trimmed(const std::string& text) {
+    std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Each column's field: the header's labels when the first record names at least one
+// field, else the layout's order.
+std::vector<int> csvColumns(const PhoneBook& book, const CsvRecord& first, bool* header) {
+    std::vector<int> columns;
+    *header = false;
+    for (const std::string& cell : first) {
+        int field = fieldLabelled(book, trimmed(cell).c_str());
+        columns.push_back(field);
+        if (field >= 0) *header = true;
+    }
+    if (*header) return columns;
+    columns.clear();
+    for (int i = 0; i < maxFieldCount; ++i) columns.push_back(i);
+    return columns;
+}
+
+bool readWholeFile(const char* fileName, std::string* text) {
+    dos::DosFile* file = dos::openFile(fileName, "rb");
+    if (!file) return false;
+    char block[64 * 1024];
+    for (;;) {
+        int got = dos::readBytes(file, block, sizeof block);
+        if (got > 0) text->append(block, static_cast<std::size_t>(got));
+        if (got < static_cast<int>(sizeof block)) break;
+    }
+    dos::closeFile(file);
+    return true;
+}
+
+bool writeWholeFile(const char* fileName, const std::string& text) {
+    dos::DosFile* file = dos::openFileReplacing(fileName);
+    if (!file) return false;
+    for (std::size_t done = 0; done < text.size();) {
+        std::size_t left = text.size() - done;
+        int chunk = left > 0x40000000 ? 0x40000000 : static_cast<int>(left);
+        if (dos::writeBytes(file, text.data() + done, chunk) != chunk) {
+            dos::abandonFile(file);
+            return false;
+        }
+        done += static_cast<std::size_t>(chunk);
+    }
+    return dos::closeFile(file) == 0;
+}
+
+}  // namespace
+
+TransferFormat transferFormatOf(const char* fileName) {
+    const char* dot = std::strrchr(fileName, '.');
+    const char* separator = std::strrchr(fileName, '\\');
+    const char* slash = std::strrchr(fileName, '/');
+    if (!dot || (separator && separator > dot) || (slash && slash > dot)) return FORMAT_UNKNOWN;
+    if (sameLabel(dot, ".VCF")) return FORMAT_VCARD;
+    if (sameLabel(dot, ".CSV")) return FORMAT_CSV;
+    return FORMAT_UNKNOWN;
+}
+
+int importContacts(PhoneBook* book, const char* fileName, TransferReport* report) {
+    *report = TransferReport{};
+    TransferFormat format = transferFormatOf(fileName);
+    if (format == FORMAT_UNKNOWN) return TRANSFER_BAD_FORMAT;
+    std::string text;
+    if (!readWholeFile(fileName, &text)) return TRANSFER_UNREADABLE;
+
+    Converter convert{*book, report};
+    std::vector<EntryValues> entries;
+    auto take = [&](const EntryValues& values) {
+        if (hasName(*book, values))
+            entries.push_back(values);
+        else
+            ++report->skipped;
+    };
+    if (format == FORMAT_VCARD) {
+        for (const Contact& contact : readVCards(text)) {
+            EntryValues values;
+            contactValues(*book, contact, convert, values);
+            take(values);
+        }
+    } else {
+        std::vector<CsvRecord> records = readCsv(text);
+        bool header = false;
+        std::vector<int> columns = records.empty() ? std::vector<int>{} : csvColumns(*book, records[0], &header);
+        for (std::size_t r = header ? 1 : 0; r < records.size(); ++r) {
+            EntryValues values;
+            std::memset(&values, 0, sizeof values);
+            for (std::size_t c = 0; c < records[r].size() && c < columns.size(); ++c) convert.put(values, columns[c], records[r][c]);
+            take(values);
+        }
+    }
+    if (entries.empty()) return TRANSFER_NO_CONTACTS;
+    int written = addEntries(book, entries.data(), static_cast<int>(entries.size()));
+    if (written != CHANGE_WRITTEN && written != CHANGE_WRITTEN_AFTER_RELOAD) return TRANSFER_NOT_WRITTEN;
+    report->entries = static_cast<long>(entries.size());
+    return TRANSFER_DONE;
+}
+
+int exportContacts(const PhoneBook& book, const char* fileName, TransferReport* report) {
+    *report = TransferReport{};
+    TransferFormat format = transferFormatOf(fileName);
+    if (format == FORMAT_UNKNOWN) return TRANSFER_BAD_FORMAT;
+    std::string text;
+    if (format == FORMAT_CSV) {
+        CsvRecord header;
+        for (int i = 0; i < book.layout.fields.fieldCount; ++i) header.push_back(dos::utf8OfCp437(book.label[i], std::strlen(book.label[i])));
+        text += writeCsvRecord(header);
+    }
+    for (int i = 0; i < entryCount(book); ++i) {
+        EntryValues values;
+        readEntryValues(book, i, &values);
+        if (format == FORMAT_VCARD) {
+            text += writeVCard(entryContact(book, values));
+        } else {
+            CsvRecord record;
+            for (int f = 0; f < book.layout.fields.fieldCount; ++f) record.push_back(utf8Value(values, f));
+            text += writeCsvRecord(record);
+        }
+    }
+    if (!writeWholeFile(fileName, text)) return TRANSFER_NOT_WRITTEN;
+    report->entries = entryCount(book);
+    return TRANSFER_DONE;
+}

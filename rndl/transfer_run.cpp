@@ -1,0 +1,74 @@
+#include "rndl/transfer_run.h"
+
+#include "dos/console.h"
+#include "rndl/book.h"
+#include "rndl/transfer.h"
+
+namespace {
+
+constexpr char unreadableText[] = "\r\nCould not read file.\r\n\n";
+
+int failTransfer(int result, const char* contactsFile) {
+    switch (result) {
+        case TRANSFER_BAD_FORMAT:
+            dos::consolePrintf("%s: the file's extension must be .VCF (vCard) or .CSV\r\n", contactsFile);
+            break;
+        case TRANSFER_UNREADABLE:
+            dos::consolePrintf("Could not read %s\r\n", contactsFile);
+            break;
+        case TRANSFER_NO_CONTACTS:
+            dos::consolePrintf("No contacts with a name in %s; the book is unchanged\r\n", contactsFile);
+            break;
+        default:
+            dos::consolePrintf("Could not write %s; it is as it was\r\n", contactsFile);
+            break;
+    }
+    return 1;
+}
+
+void reportImport(const TransferReport& report, const char* contactsFile, const char* bookName) {
+    dos::consolePrintf("%ld %s added to %s from %s: %ld %s cut to the field's length, %ld %s without a code page 437 "
+                       "form (written as ?)",
+                       report.entries, report.entries == 1 ? "entry" : "entries", bookName, contactsFile, report.cut,
+                       report.cut == 1 ? "value" : "values", report.unmapped,
+                       report.unmapped == 1 ? "character" : "characters");
+    if (report.skipped > 0)
+        dos::consolePrintf(", %ld without a name left out", report.skipped);
+    dos::consoleWrite("\r\n");
+}
+
+}  // namespace
+
+int runTransfer(const RndlArguments& arguments) {
+    if (transferFormatOf(arguments.contactsFile) == FORMAT_UNKNOWN)
+        return failTransfer(TRANSFER_BAD_FORMAT, arguments.contactsFile);
+    char bookName[pbkNameSize];
+    bool exists = false, refused = false;
+    resolveBookName(arguments.bookName, bookName, sizeof bookName, &exists, &refused);
+    static PhoneBook book;
+    int loaded = refused ? BOOK_UNREADABLE : loadBook(bookName, &book);
+    if (loaded == BOOK_UNREADABLE || loaded == BOOK_NO_MEMORY) {
+        dos::consoleWrite(loaded == BOOK_NO_MEMORY ? "\r\nNot enough memory\r\n" : unreadableText);
+        return 1;
+    }
+    TransferReport report{};
+    if (arguments.mode == MODE_IMPORT) {
+        int result = importContacts(&book, arguments.contactsFile, &report);
+        if (result == TRANSFER_NOT_WRITTEN) {
+            dos::consolePrintf("Could not write %s; it is as it was\r\n", bookName);
+            return 1;
+        }
+        if (result != TRANSFER_DONE) return failTransfer(result, arguments.contactsFile);
+        reportImport(report, arguments.contactsFile, bookName);
+        return 0;
+    }
+    if (loaded == BOOK_MISSING) {
+        dos::consolePrintf("Phone book %s not found\r\n", bookName);
+        return 1;
+    }
+    int result = exportContacts(book, arguments.contactsFile, &report);
+    if (result != TRANSFER_DONE) return failTransfer(result, arguments.contactsFile);
+    dos::consolePrintf("%ld %s written from %s to %s\r\n", report.entries, report.entries == 1 ? "entry" : "entries",
+                       bookName, arguments.contactsFile);
+    return 0;
+}
