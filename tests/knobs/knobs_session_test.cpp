@@ -44,15 +44,17 @@ bool rowHasBackground(const std::string& capturedWithEscapes, int row, int colou
     return false;
 }
 
-class KnobsSession : public ::testing::Test {
+class KnobsTerminal : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!tmuxAvailable()) GTEST_SKIP() << "no tmux";
     }
 
-    std::unique_ptr<TmuxSession> start(const std::string& program, const std::string& waitText) {
+    std::unique_ptr<TmuxSession> start(const std::string& program, const std::string& waitText,
+                                       const std::string& term = "") {
         std::vector<std::pair<std::string, std::string>> env = {
             {"DOS_SOUND", "off"}, {"COMSPEC", ""}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
+        if (!term.empty()) env.push_back({"TERM", term});
         auto session = std::make_unique<TmuxSession>("'" + programPath(program) + "'", dir.path(), env);
         EXPECT_TRUE(session->waitFor(waitText)) << session->capture();
         return session;
@@ -68,7 +70,7 @@ protected:
     TempDir dir;
 };
 
-TEST_F(KnobsSession, MakesARecordFromNothing) {
+TEST_F(KnobsTerminal, MakesARecordFromNothing) {
     auto session = start("KNOBS", "Arrow keys choose a field");
     std::string screen = waitForAt(*session, 31, 1, "QUILD Setup Utility");
     EXPECT_EQ(textAt(screen, 3, 3, 28), "Colour display (0 no, 1 yes)");
@@ -88,7 +90,16 @@ TEST_F(KnobsSession, MakesARecordFromNothing) {
     EXPECT_EQ(bytes.substr(100), std::string("\1\1\0\0\0\0\0\1\1", 9));
 }
 
-TEST_F(KnobsSession, ColourAndClockChangedWithKeysAndTheMouseThenQuildShowsThem) {
+TEST_F(KnobsTerminal, OnATerminalWithoutColoursTheNewRecordSaysSo) {
+    auto session = start("KNOBS", "Arrow keys choose a field", "vt100");
+    session->sendKeys({"F10"});
+    EXPECT_EQ(session->waitExit(), 0);
+    std::string bytes = record();
+    ASSERT_EQ(bytes.size(), 109u);
+    EXPECT_EQ(bytes[0], 0);
+}
+
+TEST_F(KnobsTerminal, ColourAndClockChangedWithKeysAndTheMouseThenQuildShowsThem) {
     writeFile(dir / "SELPREFS.DAT", quildRecord());
     auto session = start("KNOBS", "Arrow keys choose a field");
     // scheme 3's background (the menu items) with the keys: six rows down, 2 (green)
@@ -123,7 +134,7 @@ TEST_F(KnobsSession, ColourAndClockChangedWithKeysAndTheMouseThenQuildShowsThem)
     EXPECT_EQ(quild->waitExit(), 0);
 }
 
-TEST_F(KnobsSession, StartedFromQuildsF9ItTakesEffectWhenItReturns) {
+TEST_F(KnobsTerminal, StartedFromQuildsF9ItTakesEffectWhenItReturns) {
     writeFile(dir / "SELPREFS.DAT", quildRecord());
     writeFile(dir / "KNOBS.EXE", readFile(programPath("KNOBS")));
     chmod((dir / "KNOBS.EXE").c_str(), 0755);
