@@ -1,0 +1,1 @@
+quild_fuzzer(fuzz_help_file help_lib)
