@@ -1,8 +1,13 @@
 // RNDL: the phone book manager.
 #include "dos/console.h"
+#include "dos/display_kind.h"
 #include "dos/startup.h"
 #include "rndl/command_line.h"
+#include "rndl/session.h"
 #include "rndl/transfer_run.h"
+#include "textui/full_screen.h"
+#include "textui/keys_sounds.h"
+#include "textui/setup_record.h"
 
 int main(int argc, char** argv) {
     RndlArguments arguments = parseArguments(argc, argv);
@@ -15,5 +20,12 @@ int main(int argc, char** argv) {
         dos::exitProgram(1);
     }
     if (transfer) dos::exitProgram(runTransfer(arguments));
-    dos::exitProgram(0);
+
+    // The suite's colours, clock and blanker; the setup utility's defaults without a record.
+    if (!readSetupRecord("SELPREFS.DAT")) fillDefaultSetupRecord(dos::displayShowsColour());
+    takeSetupAtStart();
+    static RndlSession session;
+    int status = runSession(session, arguments.bookName);
+    if (status == RNDL_DONE) quitScreen();
+    dos::exitProgram(status);
 }
