@@ -96,4 +96,31 @@ TEST(HelpTerminal, TopicsPagesAndBack) {
     EXPECT_EQ(session.waitExit(), 0);
 }
 
+// The mouse: a click on a topic's row highlights it, a second opens it; a click on a key's
+// name at the foot of a page is that key.
+TEST(HelpTerminal, TheMouseChoosesTopicsAndPages) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    TempDir dir;
+    writeFile(dir / "QUILDTUP.BIN", readFile(helpSource));
+    TmuxSession session(programPath("HELP"), dir.path(), {{"DOS_DRIVES", "C=" + dir.path()}, {"DOS_SOUND", "off"}});
+    ASSERT_TRUE(session.waitFor("The phone-book file . . .")) << session.capture();
+    auto click = [&](int column, int row) {
+        std::string at = std::to_string(column) + ";" + std::to_string(row);
+        session.sendKeys({"-l", "\033[<0;" + at + "M"});
+        session.sendKeys({"-l", "\033[<0;" + at + "m"});
+    };
+    // the phone book manager's topic is the menu's second row, screen row 12
+    click(30, 12);
+    click(30, 12);
+    ASSERT_TRUE(session.waitFor("Page  1 of  2")) << session.capture();
+    click(9, 25);  // PgDn
+    ASSERT_TRUE(session.waitFor("Page  2 of  2")) << session.capture();
+    click(16, 25);  // Home
+    ASSERT_TRUE(session.waitFor("Page  1 of  2")) << session.capture();
+    click(28, 25);  // Esc
+    ASSERT_TRUE(session.waitFor("Choose a topic by pressing")) << session.capture();
+    session.sendKeys({"Escape"});
+    EXPECT_EQ(session.waitExit(), 0);
+}
+
 }  // namespace
