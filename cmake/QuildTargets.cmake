@@ -25,7 +25,7 @@ function(quild_program target dosName)
   # The C++ runtime linked in: a program that starts in a millisecond spends a good part
   # of it loading and relocating libstdc++ otherwise. The sanitizers want it shared.
   if(NOT QUILD_SANITIZE AND NOT QUILD_FUZZ)
-    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections)
   endif()
 endfunction()
 
