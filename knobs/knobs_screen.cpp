@@ -17,7 +17,6 @@ namespace {
 constexpr int firstFieldRow = 3;  // screen rows 3-23
 constexpr int bandLeft = 2;       // the fields' rows: screen columns 2-55
 constexpr int bandRight = 55;
-constexpr int labelColumn = 3;
 constexpr int sampleColumn = 46;
 constexpr int titleColumn = 31;
 constexpr int hintRow = 25;
@@ -43,8 +42,10 @@ void drawField(const SetupFieldList& list, int index, bool highlighted) {
     fieldColours(highlighted);
     dos::gotoXY(bandLeft, row);
     char line[bandRight - bandLeft + 2];
-    std::snprintf(line, sizeof line, " %-38s %3d%*s", field.label, fieldValue(field),
-                  bandRight - valueColumn - valueWidth + 1, "");
+    // A longer label or value is cut at the band's right edge.
+    int length = std::snprintf(line, sizeof line, " %-38s %3d%*s", field.label, fieldValue(field),
+                               bandRight - valueColumn - valueWidth + 1, "");
+    if (length < 0) line[0] = '\0';
     dos::writeText(line);
     if (field.scheme != 0) {
         setColourScheme(static_cast<ColourScheme>(field.scheme));

@@ -19,7 +19,6 @@ constexpr int noMinuteYet = 61;
 constexpr int noTargetYet = 121;
 constexpr int dateColumn = 2;
 constexpr int timeColumn = 71;
-constexpr int unitsPerCell = 8;
 // While buttons are held the driver learns of their release from the terminal.
 constexpr int heldButtonPollMs = 20;
 // Delays of an hour or more cannot be a minute of the hour; they count minutes.

@@ -13,7 +13,7 @@ need ninja-build command -v ninja
 need g++ command -v g++
 need pkg-config command -v pkg-config
 need clang command -v clang++
-need libclang-rt-14-dev sh -c 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
+need libclang-rt-dev sh -c 'ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a'
 need libgtest-dev test -f /usr/include/gtest/gtest.h
 need libncurses-dev test -f /usr/include/term.h
 need tmux command -v tmux

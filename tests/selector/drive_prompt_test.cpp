@@ -110,7 +110,9 @@ TEST_F(DrivePrompt, AnswersThroughTheHookForEachDriveAndKind) {
         scripted::typeKeys(c.keys + "z");
         dos::CriticalAnswer answer = dos::raiseCriticalError(dos::CRITICAL_DRIVE_NOT_READY, c.deviceWord);
         EXPECT_EQ(answer.retry, c.retry);
-        if (!c.retry) EXPECT_EQ(answer.failValue, c.failValue);
+        if (!c.retry) {
+            EXPECT_EQ(answer.failValue, c.failValue);
+        }
         if (c.shown.empty()) {
             EXPECT_EQ(trimmed(screenRow(4)), "    Loading ...");
             EXPECT_EQ(trimmed(screenRow(5)), "");

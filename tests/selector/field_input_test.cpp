@@ -87,7 +87,9 @@ TEST_F(FieldInput, TextEditorOvertypesDeletesAndStaysWithinTheField) {
         EXPECT_EQ(editTextField(static_cast<std::int16_t>(c.maxLength), buffer, static_cast<std::int16_t>(c.alphanumeric)),
                   c.result)
             << c.name;
-        if (c.text != nullptr) EXPECT_STREQ(buffer, c.text) << c.name;
+        if (c.text != nullptr) {
+            EXPECT_STREQ(buffer, c.text) << c.name;
+        }
         EXPECT_EQ(screenText(fieldColumn, fieldRow, static_cast<int>(std::strlen(c.shown))), c.shown) << c.name;
         EXPECT_EQ(fieldInputActive, 0) << c.name;
     }
