@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dos/dialer.h"
+#include "dos/keyboard.h"
 #include "dos/display_kind.h"
 #include "dos/printer.h"
 #include "dos/program_dir.h"
@@ -357,6 +358,9 @@ void browse(RndlSession& session) {
             key = KEY_ENTER;
         }
         session.typed[0] = '\0';
+        // Esc only clears what was typed; at the end of a scripted input it ends the
+        // run as F10 does, since nothing else will come.
+        if (key == KEY_ESC && dos::inputEnded()) return;
         switch (key) {
             case KEY_F10:
                 return;

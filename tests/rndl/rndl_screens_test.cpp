@@ -1,0 +1,141 @@
+// The manager as a user drives it: keys from a script (pipe) or typed in tmux, the
+// book as it is written, and the name finder finding what was changed.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/rndl/book_fixture.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/tmux.h"
+
+namespace {
+
+using rndl_test::defaultEntry;
+using testing_support::fileExists;
+using testing_support::readFile;
+using testing_support::RunOptions;
+using testing_support::RunResult;
+using testing_support::runBuilt;
+using testing_support::TempDir;
+using testing_support::writeFile;
+
+// Extended keys as a script types them: NUL and the scan code.
+std::string key(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+const std::string F1 = key(59), F3 = key(61), F5 = key(63), F6 = key(64), F7 = key(65), F9 = key(67),
+                  F10 = key(68), Down = key(80);
+// Enter through the fields of a default-layout entry from the given one to the end.
+std::string enters(int count) { return std::string(static_cast<std::size_t>(count), '\r'); }
+
+const std::string smith = defaultEntry({"Smith", "Ann", "1 Elm St", "Oakdale", "OH", "43001", "USA", "555-0100", "555-0101", "n"});
+const std::string baker = defaultEntry({"Baker", "Bert", "", "", "", "", "", "555-0200"});
+
+class RndlScreens : public ::testing::Test {
+protected:
+    RunResult run(const std::string& keys, const std::vector<std::string>& args = {},
+                  std::vector<std::pair<std::string, std::string>> env = {}) {
+        RunOptions options;
+        options.args = args;
+        options.input = keys;
+        options.workingDir = dir.path();
+        options.env = {{"DOS_DRIVES", "C=" + dir.path()}, {"DOS_PRN", ""}, {"DOS_DIAL", ""}};
+        options.env.insert(options.env.end(), env.begin(), env.end());
+        return runBuilt("RNDL", options);
+    }
+    std::string find(const std::string& name) {
+        RunOptions options;
+        options.args = {name, "ADDRESS.PBK"};
+        options.workingDir = dir.path();
+        options.env = {{"DOS_DRIVES", "C=" + dir.path()}};
+        return runBuilt("GLIMPSER", options).output;
+    }
+    std::string book() { return readFile(dir / "ADDRESS.PBK"); }
+    TempDir dir;
+};
+
+TEST_F(RndlScreens, AddEditAndDeleteAreWrittenAndTheFinderFindsTheResult) {
+    writeFile(dir / "ADDRESS.PBK", smith + baker);
+    // Add Zorn, Zed with a phone number; the entry is appended.
+    ASSERT_EQ(run(F3 + "Zorn\rZed\r" + enters(5) + "555-9\r\r\r").status, 0);
+    EXPECT_EQ(book(), smith + baker + defaultEntry({"Zorn", "Zed", "", "", "", "", "", "555-9"}));
+    // Edit: jump to "zo", F7, the second field, a new first name, F10.
+    ASSERT_EQ(run("zo" + F7 + Down + "\r\b\b\bZelda\r" + F10).status, 0);
+    EXPECT_EQ(book(), smith + baker + defaultEntry({"Zorn", "Zelda", "", "", "", "", "", "555-9"}));
+    // Delete Baker (the first in the list) after saying yes; a no first changes nothing.
+    ASSERT_EQ(run(F5 + "n" + F5 + "y").status, 0);
+    EXPECT_EQ(book(), smith + defaultEntry({"Zorn", "Zelda", "", "", "", "", "", "555-9"}));
+
+    EXPECT_NE(find("zorn").find("Zorn, Zelda"), std::string::npos);
+    EXPECT_NE(find("baker").find("No entries found by this search"), std::string::npos);
+}
+
+TEST_F(RndlScreens, EscAbandonsAnAddAndAnEditAndAnEntryNeedsAName) {
+    writeFile(dir / "ADDRESS.PBK", smith);
+    ASSERT_EQ(run(F3 + "Half\r\x1b").status, 0);
+    ASSERT_EQ(run(F3 + enters(10)).status, 0);  // no name: refused
+    ASSERT_EQ(run(F7 + "\rChanged\x1b" + "\x1b").status, 0);
+    EXPECT_EQ(book(), smith);
+}
+
+TEST_F(RndlScreens, AMissingBookIsOfferedForCreation) {
+    RunResult declined = run("n", {"FRIENDS"});
+    EXPECT_EQ(declined.status, 0);
+    EXPECT_FALSE(fileExists(dir / "FRIENDS.PBK"));
+    ASSERT_EQ(run("y" + F3 + "New\r" + enters(9), {"FRIENDS"}).status, 0);
+    EXPECT_EQ(readFile(dir / "FRIENDS.PBK"), defaultEntry({"New"}));
+}
+
+TEST_F(RndlScreens, AnUnreadableBookEndsWithTheFindersMessage) {
+    writeFile(dir / "ADDRESS.PBK", "QUILD COMPANY RONDELLA DATA FILE\r\n99\r\n");
+    RunResult result = run("");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.output.find("Could not read file."), std::string::npos) << result.output;
+}
+
+TEST_F(RndlScreens, PrintAndDialReachTheHostProgramsOrSayNotInstalled) {
+    writeFile(dir / "ADDRESS.PBK", smith + baker);
+    writeFile(dir / "dial.sh", "#!/bin/sh\nprintf '%s' \"$1\" > \"$(dirname \"$0\")/dialled\"\n");
+    ASSERT_EQ(chmod((dir / "dial.sh").c_str(), 0755), 0);
+    ASSERT_EQ(run(F6 + Down + F9 + "\r" + F6, {}, {{"DOS_PRN", dir / "printed.txt"}, {"DOS_DIAL", dir / "dial.sh"}}).status, 0);
+    EXPECT_EQ(readFile(dir / "printed.txt"),
+              "Baker, Bert                              555-0200\r\n"
+              "Smith, Ann                               555-0100        555-0101\r\n"
+              "Last name     Smith\r\nFirst name    Ann\r\nStreet        1 Elm St\r\nCity          Oakdale\r\n"
+              "State         OH\r\nZIP code      43001\r\nCountry       USA\r\nPhone 1       555-0100\r\n"
+              "Phone 2       555-0101\r\nNote          n\r\n\r\n");
+    EXPECT_EQ(readFile(dir / "dialled"), "555-0100");
+}
+
+TEST_F(RndlScreens, ABookChangedByAnotherWriterWhileOpenKeepsBothChanges) {
+    if (!testing_support::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    writeFile(dir / "ADDRESS.PBK", smith);
+    testing_support::TmuxSession session("DOS_PRN= DOS_DRIVES='C=" + dir.path() + "' " + testing_support::programPath("RNDL"),
+                                         dir.path());
+    ASSERT_TRUE(session.waitFor("Smith, Ann")) << session.capture();
+    // Without DOS_PRN there is no printer.
+    session.sendKeys({"F6"});
+    ASSERT_TRUE(session.waitFor("The option selected is not installed")) << session.capture();
+    session.sendKeys({"Enter"});
+    // View: every field with its label; F10 goes back.
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("ZIP code      43001")) << session.capture();
+    session.sendKeys({"F10"});
+    ASSERT_TRUE(session.waitFor("F3 ........ Add")) << session.capture();
+    // An editor adds Baker while the manager has the book open.
+    writeFile(dir / "ADDRESS.PBK", smith + baker);
+    session.sendKeys({"F3"});
+    ASSERT_TRUE(session.waitFor("Last name")) << session.capture();
+    session.sendKeys({"-l", "Zorn"});
+    for (int i = 0; i < 10; ++i) session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("read again")) << session.capture();
+    EXPECT_NE(session.capture().find("Baker, Bert"), std::string::npos) << session.capture();
+    EXPECT_EQ(book(), smith + baker + defaultEntry({"Zorn"}));
+    session.sendKeys({"F10"});
+    EXPECT_EQ(session.waitExit(), 0);
+}
+
+}  // namespace
