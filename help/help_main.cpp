@@ -2,6 +2,7 @@
 
 #include "dos/console.h"
 #include "dos/display_kind.h"
+#include "dos/program_dir.h"
 #include "help/help_file.h"
 #include "help/help_screens.h"
 #include "textui/full_screen.h"
@@ -17,8 +18,14 @@ MenuList topicsMenu;
 }  // namespace
 
 int runHelp(const char* helpPath) {
+    // The help file installed beside HELP.EXE first, then the one in the current
+    // directory, unless the user named one.
     const char* path = helpPath != nullptr ? helpPath : helpFileName;
-    HelpFileResult read = readHelpFile(path, helpFile);
+    HelpFileResult read = HELP_FILE_MISSING;
+    char besideHelp[260];
+    if (helpPath == nullptr && dos::besideProgram(helpFileName, besideHelp, sizeof besideHelp))
+        read = readHelpFile(besideHelp, helpFile);
+    if (read == HELP_FILE_MISSING) read = readHelpFile(path, helpFile);
     if (read == HELP_FILE_MISSING) {
         dos::consolePrintf("\nUnable to open help file %s\n", path);
         dos::consolePrintf("Start HELP in the directory the suite is installed in, or name the file: "

@@ -2,6 +2,7 @@
 // terminal (the topics, a topic's pages, the way back and out).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/sandbox.h"
@@ -60,6 +61,19 @@ TEST(HelpPipe, AHelpFileNamedOnTheCommandLine) {
     auto options = optionsIn(dir, "\x1b");
     options.args = {"C:\\DOCS\\MINE.BIN"};
     EXPECT_EQ(runBuilt("HELP", options).status, 0);
+}
+
+// Installed beside HELP.EXE, the help file is found from any current directory.
+TEST(HelpPipe, TheHelpFileBesideTheProgram) {
+    TempDir dir;
+    makeDirs(dir / "QUILD");
+    std::string copy = "cp '" + programPath("HELP") + "' '" + dir / "QUILD/HELP.EXE" + "'";
+    ASSERT_EQ(std::system(copy.c_str()), 0);
+    std::string run = "cd '" + dir.path() + "' && DOS_DRIVES='C=" + dir.path() +
+                      "' DOS_SOUND=off ./QUILD/HELP.EXE </dev/null >/dev/null 2>&1";
+    EXPECT_NE(std::system(run.c_str()), 0) << "no help file anywhere yet";
+    writeFile(dir / "QUILD/QUILDTUP.BIN", "@Mine\r\nmy text\r\n");
+    EXPECT_EQ(std::system(run.c_str()), 0);
 }
 
 TEST(HelpTerminal, TopicsPagesAndBack) {
