@@ -64,7 +64,7 @@ void takeLabels(PhoneBook* book) {
         std::snprintf(names[line - 2], fieldLabelSize, "%s", name);
     }
     for (int i = 0; i < maxFieldCount; ++i)
-        std::snprintf(book->label[i], fieldLabelSize, "%s", i < fields ? names[i] : "");
+        std::snprintf(book->label[i], fieldLabelSize, "%.*s", fieldLabelSize - 1, i < fields ? names[i] : "");
 }
 
 bool findEntries(PhoneBook* book) {
