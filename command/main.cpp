@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     options.kind = dos::ProgramKind::console;
     options.endOfInput = dos::EndOfInput::escape;
     options.ctrlCIsBreak = true;
-    dos::startDos(options);
+    dos::startDos(options, argc, argv);
     dos::setBreakHandler(command::abandonCommand);
 
     int status = 0;

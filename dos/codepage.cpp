@@ -76,7 +76,24 @@ const std::array<Reverse, reverseCount>& reverseTable() {
     return table;
 }
 
+// The small letters above 127 that have a capital in the code page.
+struct CasePair {
+    unsigned char small;
+    unsigned char capital;
+};
+constexpr CasePair casePairs[] = {
+    {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},  // ü é ä å
+    {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},  // ç æ ö ñ
+};
+
 }  // namespace
+
+unsigned char cp437Capital(unsigned char c) {
+    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
+    for (const CasePair& pair : casePairs)
+        if (pair.small == c) return pair.capital;
+    return c;
+}
 
 char32_t cp437ToUnicode(unsigned char c) { return glyphs[c]; }
 
@@ -113,6 +130,35 @@ int encodeUtf8(char32_t codePoint, char* out) {
     out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out[3] = static_cast<char>(0x80 | (cp & 0x3F));
     return 4;
+}
+
+int decodeUtf8(const char* text, std::size_t length, char32_t& codePoint) {
+    if (length == 0) return 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    unsigned char lead = bytes[0];
+    int count;
+    std::uint32_t cp;
+    std::uint32_t least;  // the smallest code point that needs this many bytes
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        count = 2, cp = lead & 0x1F, least = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        count = 3, cp = lead & 0x0F, least = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        count = 4, cp = lead & 0x07, least = 0x10000;
+    } else {
+        return 0;
+    }
+    if (length < static_cast<std::size_t>(count)) return 0;
+    for (int i = 1; i < count; ++i) {
+        if ((bytes[i] & 0xC0) != 0x80) return 0;
+        cp = (cp << 6) | (bytes[i] & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+    codePoint = cp;
+    return count;
 }
 
 }  // namespace dos

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "dos/codepage.h"
+
 namespace dos {
 
 void upperCaseAscii(char* text) {
@@ -80,7 +82,10 @@ bool partMatches(const char* pattern, std::size_t patternLength, const char* nam
             if (at < nameLength) ++at;  // past the end it stands for a blank, as in 8.3
             continue;
         }
-        if (at == nameLength || upperAscii(p) != upperAscii(name[at])) return false;
+        // File names set letter case aside for the accented letters too, as DOS did.
+        if (at == nameLength ||
+            cp437Capital(static_cast<unsigned char>(p)) != cp437Capital(static_cast<unsigned char>(name[at])))
+            return false;
         ++at;
     }
     return at == nameLength;

@@ -39,7 +39,8 @@ bool isCreatableName(const char* name);
 
 // Whether a name matches a DOS wildcard pattern: base name and extension (after the
 // last ".") apart, "?" one character or none at the end, "*" the rest of that part,
-// letter case aside. "*.*" matches every name; "NAME." only NAME without extension.
+// letter case aside (ü and Ü too, see cp437Capital). "*.*" matches every name; "NAME."
+// only NAME without extension.
 bool dosNameMatches(const char* pattern, const char* name);
 
 // The name that a DOS rename pattern makes of a name: "?" takes the name's character

@@ -6,8 +6,10 @@
 #include <cctype>
 #include <cstring>
 
+#include "dos/codepage.h"
 #include "dos/drive_table.h"
 #include "dos/drives.h"
+#include "dos/host_names.h"
 
 namespace dos {
 
@@ -17,7 +19,7 @@ bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool sameIgnoringCase(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+        if (cp437Capital(static_cast<unsigned char>(*a)) != cp437Capital(static_cast<unsigned char>(*b)))
             return false;
     return *a == *b;
 }
@@ -27,19 +29,23 @@ bool exists(const std::string& hostPathText) {
     return ::lstat(hostPathText.c_str(), &st) == 0;
 }
 
-// The host's spelling of name inside dir: the exact name when it is there, else the
-// first (in byte order, so the choice is stable) that differs only in letter case.
-// False when there is none.
-bool lookUp(const std::string& dir, const std::string& name, std::string& found) {
-    if (exists(dir == "/" ? "/" + name : dir + "/" + name)) {
-        found = name;
+// The host's spelling of a DOS name inside dir: its own host form when that is there,
+// else the first entry (in byte order, so the choice is stable) whose DOS form differs
+// from it only in letter case. An entry without an exact DOS form never matches: its
+// "?"s could stand for anything. False when there is none.
+bool lookUp(const std::string& dir, const std::string& dosName, const std::string& hostName,
+            std::string& found) {
+    if (exists(dir == "/" ? "/" + hostName : dir + "/" + hostName)) {
+        found = hostName;
         return true;
     }
     DIR* listing = ::opendir(dir.c_str());
     if (!listing) return false;
     bool any = false;
+    std::string entryDosName;
     while (const dirent* entry = ::readdir(listing)) {
-        if (!sameIgnoringCase(entry->d_name, name.c_str())) continue;
+        if (!dosNameFromHost(entry->d_name, entryDosName) || !sameIgnoringCase(entryDosName.c_str(), dosName.c_str()))
+            continue;
         if (!any || std::strcmp(entry->d_name, found.c_str()) < 0) found = entry->d_name;
         any = true;
     }
@@ -61,10 +67,7 @@ std::string joinHost(const std::string& root, const std::vector<std::string>& co
 bool resolvePath(const char* dosPath, ResolvedPath& out) {
     out = ResolvedPath{};
     if (!dosPath || !*dosPath) return false;
-    if (dosPath[0] == '/') {
-        out.host = dosPath;
-        return true;
-    }
+    if (dosPath[0] == '/') return hostNameFromDos(dosPath, out.host);
 
     const char* rest = dosPath;
     int drive = getDrive();
@@ -94,11 +97,12 @@ bool resolvePath(const char* dosPath, ResolvedPath& out) {
             lookingUp = true;
             continue;
         }
-        std::string spelled;
-        if (lookingUp && lookUp(joinHost(entry.root, components), part, spelled)) {
+        std::string hostPart, spelled;
+        if (!hostNameFromDos(part, hostPart)) return false;
+        if (lookingUp && lookUp(joinHost(entry.root, components), part, hostPart, spelled)) {
             components.push_back(spelled);
         } else {
-            components.push_back(part);
+            components.push_back(hostPart);
             lookingUp = false;
         }
     }

@@ -12,6 +12,7 @@
 
 #include "dos/critical_error.h"
 #include "dos/drive_table.h"
+#include "dos/host_names.h"
 
 namespace dos {
 
@@ -113,6 +114,18 @@ bool isDirectory(const std::string& hostPathText) {
     return ::stat(hostPathText.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Components below a drive's root as a DOS directory (QUILD\DATA), each in its DOS
+// form; one without an exact form shows its "?"s, while the drive keeps the host's.
+std::string dosDirectoryText(const std::vector<std::string>& components) {
+    std::string text, dosName;
+    for (const std::string& part : components) {
+        if (!text.empty()) text += '\\';
+        dosNameFromHost(part, dosName);
+        text += dosName;
+    }
+    return text;
+}
+
 // 0 = default, 1 = A: to the drive number 0 = A:, or -1.
 int driveFromDosNumber(int drive) {
     if (drive == 0) return defaultDrive;
@@ -206,11 +219,7 @@ int getCurDir(int drive, char* buf, std::size_t size) {
     buf[0] = '\0';
     int d = driveFromDosNumber(drive);
     if (!awaitDrive(d)) return -1;
-    std::string joined;
-    for (const std::string& part : drives[d].curDir) {
-        if (!joined.empty()) joined += '\\';
-        joined += part;
-    }
+    std::string joined = dosDirectoryText(drives[d].curDir);
     // A directory that does not fit is an error, never a silently shortened path.
     if (joined.size() >= size) return -1;
     std::snprintf(buf, size, "%s", joined.c_str());
@@ -237,11 +246,7 @@ std::string currentDosDir(int drive) {
     if (!driveMapped(drive)) return {};
     std::string text(1, static_cast<char>('A' + drive));
     text += ":\\";
-    for (std::size_t i = 0; i < drives[drive].curDir.size(); ++i) {
-        if (i) text += '\\';
-        text += drives[drive].curDir[i];
-    }
-    return text;
+    return text + dosDirectoryText(drives[drive].curDir);
 }
 
 long long configuredFreeBytes(int drive) { return driveMapped(drive) ? drives[drive].freeBytes : -1; }

@@ -1,10 +1,15 @@
 // The table is a list of "NAME=VALUE" strings in the order the host gave them, so a
 // child receives them as it would have from the host, with SET's changes applied.
+// Each entry is kept twice: in code page 437 for the programs and in the host's form
+// for the children. An entry the programs left alone goes to a child with the very
+// bytes the host gave, even where the code page had no form for some of them.
 #include "dos/environment.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "dos/host_text.h"
 
 extern char** environ;
 
@@ -14,7 +19,8 @@ namespace {
 
 struct EnvironmentTable {
     bool loaded = false;
-    std::vector<std::string> entries;
+    std::vector<std::string> entries;      // code page 437
+    std::vector<std::string> hostEntries;  // the same, as the host has them
     std::size_t bytes = 0;     // entries with their NULs, as a DOS environment block counts
     std::size_t limit = 0;
 };
@@ -23,9 +29,11 @@ EnvironmentTable table;
 
 void load() {
     table.entries.clear();
+    table.hostEntries.clear();
     table.bytes = 0;
     for (char** at = environ; at && *at; ++at) {
-        table.entries.emplace_back(*at);
+        table.hostEntries.emplace_back(*at);
+        table.entries.push_back(textFromHost(*at));
         table.bytes += table.entries.back().size() + 1;
     }
     table.limit = table.bytes + environmentRoomBytes;
@@ -67,10 +75,14 @@ int setEnvironmentValue(const char* name, const char* value) {
     std::size_t oldBytes = at < 0 ? 0 : t.entries[at].size() + 1;
     std::size_t newBytes = t.bytes - oldBytes + entry.size() + 1;
     if (newBytes > t.limit && newBytes > t.bytes) return -1;
-    if (at < 0)
+    std::string hostEntry = textToHost(entry.c_str());
+    if (at < 0) {
         t.entries.push_back(std::move(entry));
-    else
+        t.hostEntries.push_back(std::move(hostEntry));
+    } else {
         t.entries[at] = std::move(entry);
+        t.hostEntries[at] = std::move(hostEntry);
+    }
     t.bytes = newBytes;
     return 0;
 }
@@ -81,6 +93,7 @@ int unsetEnvironmentValue(const char* name) {
     if (at >= 0) {
         table.bytes -= table.entries[at].size() + 1;
         table.entries.erase(table.entries.begin() + at);
+        table.hostEntries.erase(table.hostEntries.begin() + at);
     }
     return 0;
 }
@@ -91,6 +104,12 @@ const char* environmentEntry(int index) {
     EnvironmentTable& t = loadedTable();
     if (index < 0 || static_cast<std::size_t>(index) >= t.entries.size()) return nullptr;
     return t.entries[index].c_str();
+}
+
+const char* hostEnvironmentEntry(int index) {
+    EnvironmentTable& t = loadedTable();
+    if (index < 0 || static_cast<std::size_t>(index) >= t.hostEntries.size()) return nullptr;
+    return t.hostEntries[index].c_str();
 }
 
 void reloadEnvironment() { load(); }

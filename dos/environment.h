@@ -1,5 +1,6 @@
 // The environment that DOS programs see and hand on to their children: a table of
-// "NAME=VALUE" entries, read from the host's environment the first time it is used.
+// "NAME=VALUE" entries, read from the host's environment the first time it is used
+// and held in code page 437 (host_text.h), as every text the programs see.
 // Changes stay in the table (the host's own environment is left alone) and reach every
 // program started afterwards.
 #pragma once
@@ -25,6 +26,10 @@ int unsetEnvironmentValue(const char* name);
 // index from 0; null past the end.
 int environmentCount();
 const char* environmentEntry(int index);
+
+// The same entry in the host's form, as a child receives it: the host's own bytes
+// for an entry the programs did not change, else the entry converted back.
+const char* hostEnvironmentEntry(int index);
 
 // Test hook: the table read again from the host's environment.
 void reloadEnvironment();

@@ -84,11 +84,14 @@ enum : std::uint8_t {
 };
 
 // The entry found, and where the search stands. Host names may be longer than 8.3.
+// name is in code page 437, with "?" for what a host name holds that it cannot carry
+// (host_names.h).
 struct FindData {
     char name[256];
     std::uint8_t attrib;
     std::uint32_t size;
     // search state, for findNext
+    char hostName[256];
     char hostDir[4096];
     char pattern[256];
     std::uint8_t mask;

@@ -11,6 +11,7 @@
 #include "dos/dos_names.h"
 #include "dos/drive_table.h"
 #include "dos/files.h"
+#include "dos/host_names.h"
 
 namespace dos {
 
@@ -38,34 +39,39 @@ bool maskAdmits(std::uint8_t attrib, std::uint8_t mask) {
     return (attrib & special & ~mask) == 0;
 }
 
-// The first entry after the one in found (or the first of all) in byte order of names.
+// The first entry after the one in found (or the first of all) in byte order of the
+// host's names, which is also the order of their characters. Patterns match the DOS
+// form of a name.
 int findFrom(FindData* found) {
     DIR* listing = ::opendir(found->hostDir);
     if (!listing) return -1;
     std::string dir = found->hostDir;
     if (dir.empty() || dir.back() != '/') dir += '/';
     bool after = found->position > 0;
-    std::string best;
+    std::string best, bestDosName, dosName;
     std::uint8_t bestAttrib = 0;
     std::uint32_t bestSize = 0;
     bool any = false;
     while (const dirent* entry = ::readdir(listing)) {
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        if (after && std::strcmp(name, found->name) <= 0) continue;
+        if (after && std::strcmp(name, found->hostName) <= 0) continue;
         if (any && std::strcmp(name, best.c_str()) >= 0) continue;
-        if (!dosNameMatches(found->pattern, name)) continue;
+        dosNameFromHost(name, dosName);  // listed even without an exact form, with its "?"s
+        if (!dosNameMatches(found->pattern, dosName.c_str())) continue;
         std::uint32_t size;
         std::uint8_t attrib;
         if (!attributesOf(dir + name, name, attrib, size) || !maskAdmits(attrib, found->mask)) continue;
         best = name;
+        bestDosName = dosName;
         bestAttrib = attrib;
         bestSize = size;
         any = true;
     }
     ::closedir(listing);
     if (!any) return -1;
-    std::snprintf(found->name, sizeof found->name, "%s", best.c_str());
+    std::snprintf(found->name, sizeof found->name, "%s", bestDosName.c_str());
+    std::snprintf(found->hostName, sizeof found->hostName, "%s", best.c_str());
     found->attrib = bestAttrib;
     found->size = bestSize;
     ++found->position;

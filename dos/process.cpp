@@ -1,6 +1,8 @@
 // Child programs: started directly with execve (never through a host shell), in the
 // current DOS directory, with the DOS environment table as their environment and the
-// terminal handed over for as long as they run.
+// terminal handed over for as long as they run. What a child is given is in the host's
+// form (host_text.h): a host program reads it as any other, and one of ours converts
+// it back at start, so a text goes down a chain of programs unchanged.
 #include "dos/process.h"
 
 #include <fcntl.h>
@@ -17,6 +19,7 @@
 #include "dos/drives.h"
 #include "dos/environment.h"
 #include "dos/host_io.h"
+#include "dos/host_text.h"
 #include "dos/terminal.h"
 
 namespace dos {
@@ -51,7 +54,7 @@ int spawnAndWait(const std::vector<std::string>& args) {
     argv.push_back(nullptr);
     // Built before the fork: the child may only make async-signal-safe calls.
     std::vector<char*> envp;
-    for (int i = 0; i < environmentCount(); ++i) envp.push_back(const_cast<char*>(environmentEntry(i)));
+    for (int i = 0; i < environmentCount(); ++i) envp.push_back(const_cast<char*>(hostEnvironmentEntry(i)));
     envp.push_back(nullptr);
     const DriveEntry* current = driveEntry(getDrive());
     std::string workingDir = current && current->mapped ? joinHost(current->root, current->curDir) : "/";
@@ -109,7 +112,7 @@ void appendTailWords(const char* tail, std::vector<std::string>& args) {
         if (*at == '\0' || *at == '\r' || *at == '\n') return;
         const char* start = at;
         while (*at != '\0' && *at != '\r' && *at != '\n' && !isTailBlank(*at)) ++at;
-        args.emplace_back(start, static_cast<std::size_t>(at - start));
+        args.push_back(textToHost(std::string(start, static_cast<std::size_t>(at - start)).c_str()));
     }
 }
 
@@ -130,7 +133,7 @@ int runCommandLine(const char* line) {
     if (!line || !comspec || !*comspec) return -1;
     std::string host;
     if (!hostPath(comspec, host) || !isRunnable(host)) return -1;
-    return spawnAndWait({host, "/C", line});
+    return spawnAndWait({host, "/C", textToHost(line)});
 }
 
 }  // namespace dos

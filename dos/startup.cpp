@@ -12,6 +12,7 @@
 #include <string>
 
 #include "dos/drives.h"
+#include "dos/host_text.h"
 #include "dos/keyboard.h"
 #include "dos/mouse_host.h"
 #include "dos/screen_host.h"
@@ -70,9 +71,10 @@ std::string trimmed(const std::string& text) {
 
 }  // namespace
 
-void startDos(const StartOptions& options) {
+void startDos(const StartOptions& options, int argc, char** argv) {
     if (started) return;
     started = true;
+    argumentsFromHost(argc, argv);
     fullScreen = options.kind == ProgramKind::fullScreen;
     terminalGuardStandardFiles();
 

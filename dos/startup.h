@@ -22,8 +22,9 @@ struct StartOptions {
 
 // Sets up the drives from DOS_DRIVES and the host's current directory, the keyboard,
 // the screen and the handlers that give the terminal back on every exit, signal and
-// crash. Call once, first thing in main.
-void startDos(const StartOptions& options);
+// crash, and turns main's arguments into code page 437 in place (host_text.h). Call
+// once, first thing in main, with main's argc and argv.
+void startDos(const StartOptions& options, int argc = 0, char** argv = nullptr);
 
 // Ends the program with the exit status; the terminal is given back first (and the
 // screen dump written, for a full-screen program whose output is not a terminal).

@@ -11,7 +11,7 @@ void endOnBreak() { dos::exitProgram(0); }
 }  // namespace
 
 int main(int argc, char** argv) {
-    dos::startDos({dos::ProgramKind::fullScreen, dos::EndOfInput::escape, true});
+    dos::startDos({dos::ProgramKind::fullScreen, dos::EndOfInput::escape, true}, argc, argv);
     dos::setBreakHandler(endOnBreak);
     runFinder(argc, argv);
 }

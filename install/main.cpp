@@ -2,6 +2,6 @@
 #include "install/install_flow.h"
 
 int main(int argc, char** argv) {
-    dos::startDos({dos::ProgramKind::console, dos::EndOfInput::controlBreak, true});
+    dos::startDos({dos::ProgramKind::console, dos::EndOfInput::controlBreak, true}, argc, argv);
     runInstall(argc, argv);
 }

@@ -67,6 +67,20 @@ TEST(CodePage, LookAlikesArriveAsThePcGlyph) {
     EXPECT_EQ(dos::unicodeToCp437(U'\u03BC'), 0xE6);  // mu
 }
 
+TEST(CodePage, CapitalsOfTheLettersTheCodePageHasInBothCases) {
+    const unsigned char pairs[][2] = {
+        {'a', 'A'}, {'z', 'Z'}, {0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+        {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5},
+    };
+    for (const auto& pair : pairs) {
+        EXPECT_EQ(dos::cp437Capital(pair[0]), pair[1]) << int(pair[0]);
+        EXPECT_EQ(dos::cp437Capital(pair[1]), pair[1]) << int(pair[1]);
+    }
+    // letters without a capital of their own, and what is no letter, stay as they are
+    for (int c : {0x83, 0x85, 0xA0, 0xE1, int('1'), int('@'), int('['), 0xFF})
+        EXPECT_EQ(dos::cp437Capital(static_cast<unsigned char>(c)), c) << c;
+}
+
 struct Utf8Case {
     char32_t codePoint;
     std::string bytes;
@@ -92,6 +106,46 @@ TEST(CodePage, Utf8Encoding) {
         EXPECT_EQ(std::string(out, static_cast<std::size_t>(n)), c.bytes)
             << std::hex << static_cast<unsigned>(c.codePoint);
     }
+}
+
+// Decoding takes back what encoding gives, and only that.
+TEST(CodePage, Utf8DecodingOfCharacters) {
+    const Utf8Case cases[] = {
+        {U'A', "A"},
+        {U'\u00FC', "\xC3\xBC"},
+        {U'\u07FF', "\xDF\xBF"},
+        {U'\u0800', "\xE0\xA0\x80"},
+        {U'\u2554', "\xE2\x95\x94"},
+        {U'\U00010000', "\xF0\x90\x80\x80"},
+        {U'\U0010FFFF', "\xF4\x8F\xBF\xBF"},
+    };
+    for (const Utf8Case& c : cases) {
+        std::string followed = c.bytes + "tail";  // only the first character is read
+        char32_t got = 0;
+        EXPECT_EQ(dos::decodeUtf8(followed.data(), followed.size(), got), static_cast<int>(c.bytes.size()))
+            << c.bytes;
+        EXPECT_EQ(got, c.codePoint) << c.bytes;
+    }
+}
+
+TEST(CodePage, Utf8DecodingRefusesWhatIsNoCharacter) {
+    const std::string refused[] = {
+        "\x81",              // a continuation byte on its own
+        "\xC3",              // cut short
+        "\xE2\x95",
+        "\xC3(",             // a lead byte followed by no continuation
+        "\xC0\xAF",          // overlong forms of "/"
+        "\xE0\x80\xAF",
+        "\xED\xA0\x80",      // a surrogate
+        "\xF4\x90\x80\x80",  // beyond U+10FFFF
+        "\xFF",
+    };
+    for (const std::string& bytes : refused) {
+        char32_t got = U'x';
+        EXPECT_EQ(dos::decodeUtf8(bytes.data(), bytes.size(), got), 0) << bytes;
+    }
+    char32_t unused;
+    EXPECT_EQ(dos::decodeUtf8("", 0, unused), 0);
 }
 
 }  // namespace
