@@ -182,7 +182,6 @@ protected:
         writeFile(c + "/SHOW.COM", "#!/bin/sh\nprintf '%s|' \"$@\" \"$QUILD_SEEN\" > \"$REPORT\"\n");
         ASSERT_EQ(chmod((c + "/SHOW.COM").c_str(), 0755), 0);
         ASSERT_EQ(dos::setEnvironmentValue("REPORT", report.c_str()), 0);
-        ASSERT_EQ(dos::setEnvironmentValue("QUILD_SEEN", "gr\x81\xE1" "e"), 0);
     }
     void TearDown() override {
         dos::unsetEnvironmentValue("REPORT");
@@ -194,6 +193,7 @@ protected:
 
 TEST_F(ChildText, ArgumentsAndEnvironmentGoOutInUtf8) {
     Utf8Host utf8;
+    ASSERT_EQ(dos::setEnvironmentValue("QUILD_SEEN", "gr\x81\xE1" "e"), 0);
     EXPECT_EQ(dos::runProgramWithTail("C:\\SHOW.COM", " M\x81LLER \xC9\xCD"), 0);
     EXPECT_EQ(readFile(report), "M\xC3\xBCLLER|\xE2\x95\x94\xE2\x95\x90|gr\xC3\xBC\xC3\x9F" "e|");
 }
