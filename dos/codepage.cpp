@@ -132,7 +132,7 @@ int encodeUtf8(char32_t codePoint, char* out) {
     return 4;
 }
 
-int decodeUtf8(const char* text, std::size_t length, char32_t& codePoint) {
+int decodeUtf8(const char* text, std::size_t length, char32_t* codePoint) {
     if (length == 0) return 0;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     unsigned char lead = bytes[0];
@@ -140,7 +140,7 @@ int decodeUtf8(const char* text, std::size_t length, char32_t& codePoint) {
     std::uint32_t cp;
     std::uint32_t least;  // the smallest code point that needs this many bytes
     if (lead < 0x80) {
-        codePoint = lead;
+        *codePoint = lead;
         return 1;
     } else if (lead >= 0xC2 && lead <= 0xDF) {
         count = 2, cp = lead & 0x1F, least = 0x80;
@@ -157,7 +157,7 @@ int decodeUtf8(const char* text, std::size_t length, char32_t& codePoint) {
         cp = (cp << 6) | (bytes[i] & 0x3F);
     }
     if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    codePoint = cp;
+    *codePoint = cp;
     return count;
 }
 

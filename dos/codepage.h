@@ -21,9 +21,9 @@ unsigned char cp437Capital(unsigned char c);
 int encodeUtf8(char32_t codePoint, char* out);
 
 // Reads one UTF-8 character from the start of text (length bytes available): the
-// number of bytes it takes, with its code point in codePoint; 0 when the bytes there
-// are not a character in UTF-8 (a stray continuation byte, a sequence cut short, an
-// overlong form, a surrogate, beyond U+10FFFF).
-int decodeUtf8(const char* text, std::size_t length, char32_t& codePoint);
+// number of bytes it takes (1 to 4), with its code point in *codePoint; 0 when the bytes
+// there are not a whole, shortest-form character (a stray continuation byte, a
+// sequence cut short, an overlong form, a surrogate, beyond U+10FFFF).
+int decodeUtf8(const char* text, std::size_t length, char32_t* codePoint);
 
 }  // namespace dos

@@ -19,27 +19,6 @@ std::string utf8OfCp437(const char* text, std::size_t length) {
     return out;
 }
 
-int decodeUtf8(const char* text, std::size_t length, char32_t* codePoint) {
-    if (length == 0) return 0;
-    unsigned char first = static_cast<unsigned char>(text[0]);
-    if (first < 0x80) {
-        *codePoint = first;
-        return 1;
-    }
-    int count = first >= 0xF0 && first <= 0xF4 ? 4 : first >= 0xE0 ? 3 : first >= 0xC2 && first < 0xE0 ? 2 : 0;
-    if (count == 0 || first >= 0xF5 || static_cast<std::size_t>(count) > length) return 0;
-    std::uint32_t cp = first & (0x7F >> count);
-    for (int i = 1; i < count; ++i) {
-        unsigned char next = static_cast<unsigned char>(text[i]);
-        if ((next & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    static const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < smallest[count] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    *codePoint = cp;
-    return count;
-}
-
 std::string cp437OfUtf8(const char* text, std::size_t length, long* unmapped) {
     std::string out;
     out.reserve(length);

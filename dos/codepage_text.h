@@ -1,4 +1,6 @@
-// Whole texts between code page 437 and UTF-8.
+// Whole texts between code page 437 and UTF-8, whatever the host's locale (for text
+// whose form is fixed: a UTF-8 file, the printer's text). host_text.h converts what
+// depends on the locale.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +17,5 @@ std::string utf8OfCp437(const char* text, std::size_t length);
 // The control codes stay as they are.
 std::string cp437OfUtf8(const char* text, std::size_t length, long* unmapped);
 
-// The length of the UTF-8 character at text (1 to 4) and its code point; 0 when the
-// bytes there are no whole, shortest-form character.
-int decodeUtf8(const char* text, std::size_t length, char32_t* codePoint);
 
 }  // namespace dos

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "dos/environment.h"
-#include "dos/codepage_text.h"
 #include "dos/host_program.h"
+#include "dos/host_text.h"
 
 namespace dos {
 
@@ -25,8 +25,7 @@ bool dialerInstalled() { return dialerSetting() != nullptr; }
 int dialNumber(const char* number) {
     const char* setting = dialerSetting();
     if (!setting || !number) return -1;
-    std::vector<std::string> args{utf8OfCp437(setting, std::strlen(setting)),
-                                  utf8OfCp437(number, std::strlen(number))};
+    std::vector<std::string> args{textToHost(setting), textToHost(number)};
     return runHostProgram(args, "");
 }
 

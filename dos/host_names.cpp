@@ -31,7 +31,7 @@ bool dosNameFromHost(const std::string& hostName, std::string& dosName) {
     std::size_t at = 0;
     while (at < hostName.size()) {
         char32_t codePoint;
-        int used = decodeUtf8(hostName.data() + at, hostName.size() - at, codePoint);
+        int used = decodeUtf8(hostName.data() + at, hostName.size() - at, &codePoint);
         if (used == 0) {
             take(-1);
             ++at;

@@ -15,7 +15,7 @@ namespace dos {
 int runHostProgram(const std::vector<std::string>& args, const std::string& input);
 
 // The words of a command written in the DOS environment ("lp -d office"), split on
-// blanks and tabs, each in UTF-8.
+// blanks and tabs, each in the host's form (host_text.h).
 std::vector<std::string> hostCommandWords(const char* command);
 
 }  // namespace dos

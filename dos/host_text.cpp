@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dos/codepage.h"
+#include "dos/codepage_text.h"
 
 namespace dos {
 
@@ -56,7 +57,7 @@ std::string textFromHost(const char* hostText) {
     std::size_t at = 0;
     while (at < length) {
         char32_t codePoint;
-        int used = decodeUtf8(hostText + at, length - at, codePoint);
+        int used = decodeUtf8(hostText + at, length - at, &codePoint);
         if (used <= 1) {
             // ASCII, or a byte that is no UTF-8 and so stands for itself
             text.push_back(hostText[at++]);
@@ -72,18 +73,7 @@ std::string textFromHost(const char* hostText) {
 std::string textToHost(const char* dosText) {
     if (!dosText) return {};
     if (!hostSpeaksUtf8()) return dosText;
-    std::string text;
-    for (const char* c = dosText; *c; ++c) {
-        unsigned char byte = static_cast<unsigned char>(*c);
-        if (byte < 0x80) {
-            text.push_back(*c);
-            continue;
-        }
-        char utf8[4];
-        int length = encodeUtf8(cp437ToUnicode(byte), utf8);
-        text.append(utf8, static_cast<std::size_t>(length));
-    }
-    return text;
+    return utf8OfCp437(dosText, std::strlen(dosText));
 }
 
 void argumentsFromHost(int argc, char** argv) {

@@ -122,7 +122,7 @@ TEST(CodePage, Utf8DecodingOfCharacters) {
     for (const Utf8Case& c : cases) {
         std::string followed = c.bytes + "tail";  // only the first character is read
         char32_t got = 0;
-        EXPECT_EQ(dos::decodeUtf8(followed.data(), followed.size(), got), static_cast<int>(c.bytes.size()))
+        EXPECT_EQ(dos::decodeUtf8(followed.data(), followed.size(), &got), static_cast<int>(c.bytes.size()))
             << c.bytes;
         EXPECT_EQ(got, c.codePoint) << c.bytes;
     }
@@ -142,10 +142,10 @@ TEST(CodePage, Utf8DecodingRefusesWhatIsNoCharacter) {
     };
     for (const std::string& bytes : refused) {
         char32_t got = U'x';
-        EXPECT_EQ(dos::decodeUtf8(bytes.data(), bytes.size(), got), 0) << bytes;
+        EXPECT_EQ(dos::decodeUtf8(bytes.data(), bytes.size(), &got), 0) << bytes;
     }
     char32_t unused;
-    EXPECT_EQ(dos::decodeUtf8("", 0, unused), 0);
+    EXPECT_EQ(dos::decodeUtf8("", 0, &unused), 0);
 }
 
 }  // namespace

@@ -102,7 +102,7 @@ TEST(HostText, EveryCodePageByteComesBackFromItsUtf8Form) {
     std::size_t characters = 0;
     for (std::size_t at = 0; at < host.size(); ++characters) {
         char32_t codePoint;
-        int used = dos::decodeUtf8(host.data() + at, host.size() - at, codePoint);
+        int used = dos::decodeUtf8(host.data() + at, host.size() - at, &codePoint);
         ASSERT_GT(used, 0) << "at " << at;
         at += static_cast<std::size_t>(used);
     }
