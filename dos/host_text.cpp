@@ -77,7 +77,10 @@ std::string textToHost(const char* dosText) {
 }
 
 void argumentsFromHost(int argc, char** argv) {
-    if (!hostSpeaksUtf8() || !argv) return;
+    static bool converted = false;
+    if (converted || !argv) return;
+    converted = true;
+    if (!hostSpeaksUtf8()) return;
     for (int i = 0; i < argc && argv[i]; ++i) {
         std::string converted = textFromHost(argv[i]);
         std::snprintf(argv[i], std::strlen(argv[i]) + 1, "%s", converted.c_str());

@@ -28,7 +28,9 @@ std::string textFromHost(const char* hostText);
 std::string textToHost(const char* dosText);
 
 // A program's arguments converted in place by textFromHost (the result never needs
-// more room than the host's text had).
+// more room than the host's text had). startDos does it; a program that must read its
+// arguments before it starts the layer calls this first. Only the first call converts:
+// text in code page 437 taken for UTF-8 once more would change.
 void argumentsFromHost(int argc, char** argv);
 
 }  // namespace dos

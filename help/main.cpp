@@ -3,7 +3,7 @@
 #include "textui/full_screen.h"
 
 int main(int argc, char** argv) {
-    dos::startDos({dos::ProgramKind::fullScreen, dos::EndOfInput::escape, false});
+    dos::startDos({dos::ProgramKind::fullScreen, dos::EndOfInput::escape, false}, argc, argv);
     int status = runHelp(argc > 1 ? argv[1] : nullptr);
     if (status == helpShown) quitScreen();
     dos::exitProgram(status);

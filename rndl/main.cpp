@@ -1,6 +1,7 @@
 // RNDL: the phone book manager.
 #include "dos/console.h"
 #include "dos/display_kind.h"
+#include "dos/host_text.h"
 #include "dos/startup.h"
 #include "rndl/command_line.h"
 #include "rndl/session.h"
@@ -10,6 +11,7 @@
 #include "textui/setup_record.h"
 
 int main(int argc, char** argv) {
+    dos::argumentsFromHost(argc, argv);  // a book's or a file's name typed in UTF-8
     RndlArguments arguments = parseArguments(argc, argv);
     bool transfer = arguments.mode == MODE_IMPORT || arguments.mode == MODE_EXPORT;
     bool console = transfer || arguments.mode == MODE_BAD_OPTION;

@@ -120,6 +120,11 @@ TEST(HostText, ArgumentsAreConvertedInPlace) {
     EXPECT_STREQ(argv[0], "GLIMPSER");
     EXPECT_STREQ(argv[1], "m\x81ller");
     EXPECT_STREQ(argv[2], "/home/ann/B\x81" "cher/book.pbk");
+    // once only: "\xC3\xBC" is also the code page's "├╝", which must stay
+    char drawn[] = "\xC3\xBC";
+    char* again[] = {name, drawn, nullptr};
+    dos::argumentsFromHost(2, again);
+    EXPECT_STREQ(again[1], "\xC3\xBC");
 }
 
 // The table as the programs see it, and the entries a child gets.
