@@ -80,6 +80,8 @@ TEST_F(KnobsTerminal, MakesARecordFromNothing) {
     EXPECT_EQ(textAt(screen, 58, 3, 1), "┌");
     EXPECT_EQ(textAt(screen, 60, 12, 15), "Done/Quit - F10");
     EXPECT_FALSE(fileExists(dir / "SELPREFS.DAT")) << "nothing is written before F10";
+    // Ctrl-C is an ordinary key here, as in QUILD: it neither ends nor changes anything
+    session->sendKeys({"C-c"});
     session->sendKeys({"F10"});
     EXPECT_EQ(session->waitExit(), 0);
     std::string bytes = record();
