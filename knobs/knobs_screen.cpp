@@ -42,10 +42,8 @@ void drawField(const SetupFieldList& list, int index, bool highlighted) {
     fieldColours(highlighted);
     dos::gotoXY(bandLeft, row);
     char line[bandRight - bandLeft + 2];
-    // A longer label or value is cut at the band's right edge.
-    int length = std::snprintf(line, sizeof line, " %-38s %3d%*s", field.label, fieldValue(field),
-                               bandRight - valueColumn - valueWidth + 1, "");
-    if (length < 0) line[0] = '\0';
+    std::snprintf(line, sizeof line, " %-38s %3d%*s", field.label, fieldValue(field),
+                  bandRight - valueColumn - valueWidth + 1, "");
     dos::writeText(line);
     if (field.scheme != 0) {
         setColourScheme(static_cast<ColourScheme>(field.scheme));
