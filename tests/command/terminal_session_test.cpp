@@ -2,9 +2,7 @@
 // Ctrl-C as a person sends them, a child program given the terminal, EXIT.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
 #include "tests/support/sandbox.h"
 #include "tests/support/tmux.h"
@@ -16,8 +14,6 @@ using testing_support::programPath;
 using testing_support::TempDir;
 using testing_support::TmuxSession;
 using testing_support::writeFile;
-
-void pause() { std::this_thread::sleep_for(std::chrono::milliseconds(200)); }
 
 class TerminalSession : public ::testing::Test {
 protected:
@@ -44,23 +40,23 @@ TEST_F(TerminalSession, EditingKeysAndExit) {
     ASSERT_TRUE(session.waitFor("\nabc\n")) << session.capture();
 
     session.sendKeys({"-l", "echo gone"});
-    pause();
+    ASSERT_TRUE(session.waitFor("echo gone")) << session.capture();
     session.sendKeys({"Escape"});
-    pause();
+    ASSERT_TRUE(session.waitFor("echo gone\\\n")) << session.capture();
     session.sendKeys({"-l", "echo kept"});
     session.sendKeys({"Enter"});
     ASSERT_TRUE(session.waitFor("C:\\QUILD>echo gone\\\necho kept\nkept\n")) << session.capture();
 
     // Esc on an empty line answers as DOS does, with a backslash and a new line
-    pause();
+    ASSERT_TRUE(session.waitStable());
     session.sendKeys({"Escape"});
-    pause();
+    ASSERT_TRUE(session.waitFor("C:\\QUILD>\\\n")) << session.capture();
     session.sendKeys({"-l", "cd"});
     session.sendKeys({"Enter"});
     ASSERT_TRUE(session.waitFor("C:\\QUILD>\\\ncd\nC:\\QUILD\n")) << session.capture();
 
     session.sendKeys({"-l", "echo never"});
-    pause();
+    ASSERT_TRUE(session.waitFor("echo never")) << session.capture();
     session.sendKeys({"C-c"});
     ASSERT_TRUE(session.waitFor("echo never^C\n\nC:\\QUILD>")) << session.capture();
 

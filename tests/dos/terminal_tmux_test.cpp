@@ -201,7 +201,7 @@ TEST_F(TerminalInTmux, KeysStillComeAfterTheWindowIsResized) {
     window.session().sendKeys({"F3"});
     ASSERT_TRUE(window.waitForCodes("0 61"));
     window.session().resize(60, 20);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(window.session().waitStable());
     window.session().resize(80, 25);
     EXPECT_TRUE(window.session().waitFor("READY")) << "shown again at full size";
     window.session().sendKeys({"q"});

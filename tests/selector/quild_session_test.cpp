@@ -133,7 +133,7 @@ TEST_F(QuildSession, CleanChildReturnsToTheMenuAndTheRecordIsReadAgain) {
     for (int i = 0; i < 50 && !fileExists(dir / "help.ran"); ++i) usleep(100000);
     EXPECT_TRUE(fileExists(dir / "help.ran"));
     ASSERT_TRUE(session->waitFor("Phone Book Manager"));
-    usleep(300000);
+    ASSERT_TRUE(session->waitStable());
     std::string screen = session->capture();
     EXPECT_EQ(screen.find("12/20/26"), std::string::npos) << screen;
     EXPECT_EQ(textAt(screen, 71, 1, 9), "         ");
@@ -197,7 +197,7 @@ TEST_F(QuildSession, FailedChildLeavesTheRecordAlone) {
     ASSERT_TRUE(session->waitFor("Could not start program.  Press any key"));
     press(*session, "x");
     ASSERT_TRUE(session->waitFor("Phone Book Manager"));
-    usleep(300000);
+    ASSERT_TRUE(session->waitStable());
     EXPECT_NE(session->capture().find("12/20/26"), std::string::npos);
     press(*session, "Escape");
     EXPECT_EQ(session->waitExit(), 0);
@@ -254,7 +254,7 @@ TEST_F(QuildSession, MouseClicksMoveAndChoose) {
     const std::string releaseAt = "\033[<0;40;11m";
     session->sendKeys({"-l", pressAt});
     session->sendKeys({"-l", releaseAt});
-    usleep(300000);
+    ASSERT_TRUE(session->waitStable());
     session->sendKeys({"-l", pressAt});
     session->sendKeys({"-l", releaseAt});
     ASSERT_TRUE(session->waitFor("Could not start program.  Press any key")) << session->capture();
@@ -310,7 +310,7 @@ TEST_F(QuildSession, BlankerStartsAfterTheDelayAndAKeyBringsTheMenuBack) {
     press(*session, "F10");
     ASSERT_TRUE(session->waitFor("QUILD Main Menu")) << session->capture();
     press(*session, "F10");
-    usleep(300000);
+    ASSERT_TRUE(session->waitStable());
     EXPECT_EQ(session->waitExit(300), -1) << "one F10 after the blanker only moves the highlight";
     press(*session, "F10");
     EXPECT_EQ(session->waitExit(), 0);

@@ -103,6 +103,25 @@ bool TmuxSession::waitFor(const std::string& text, int timeoutMs) {
     return false;
 }
 
+bool TmuxSession::waitStable(int quietMs, int timeoutMs) {
+    auto now = std::chrono::steady_clock::now();
+    auto deadline = now + std::chrono::milliseconds(timeoutMs);
+    std::string last = capture(true);
+    auto since = now;
+    while (now < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        now = std::chrono::steady_clock::now();
+        std::string screen = capture(true);
+        if (screen != last) {
+            last = screen;
+            since = now;
+        } else if (now - since >= std::chrono::milliseconds(quietMs)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int TmuxSession::waitExit(int timeoutMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {

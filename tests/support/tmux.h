@@ -29,6 +29,9 @@ public:
     std::string capture(bool withEscapes = false);
     // Waits until the screen holds the text; false after the timeout.
     bool waitFor(const std::string& text, int timeoutMs = 5000);
+    // Waits until the screen has stayed the same for quietMs, so whatever the last keys
+    // set off has been drawn; false when it still changes at the timeout.
+    bool waitStable(int quietMs = 250, int timeoutMs = 5000);
     // Waits until the program in the window has ended; its exit status, or -1.
     int waitExit(int timeoutMs = 5000);
     // The terminal modes (stty -a) of the pane's tty, read from outside.
