@@ -60,7 +60,11 @@ std::string writeCsvRecord(const CsvRecord& record) {
     for (std::size_t i = 0; i < record.size(); ++i) {
         if (i > 0) line.push_back(',');
         const std::string& field = record[i];
-        if (!needsQuotes(field)) {
+        // A record of one empty field would read back as a blank line, and a byte-order
+        // mark at the start of the text is taken for the text's encoding: both quoted.
+        bool lonelyEmpty = record.size() == 1 && field.empty();
+        bool startsWithMark = field.compare(0, 3, "\xEF\xBB\xBF") == 0;
+        if (!needsQuotes(field) && !lonelyEmpty && !startsWithMark) {
             line += field;
             continue;
         }
