@@ -82,8 +82,8 @@ void argumentsFromHost(int argc, char** argv) {
     converted = true;
     if (!hostSpeaksUtf8()) return;
     for (int i = 0; i < argc && argv[i]; ++i) {
-        std::string converted = textFromHost(argv[i]);
-        std::snprintf(argv[i], std::strlen(argv[i]) + 1, "%s", converted.c_str());
+        std::string dosForm = textFromHost(argv[i]);
+        std::snprintf(argv[i], std::strlen(argv[i]) + 1, "%s", dosForm.c_str());
     }
 }
 
