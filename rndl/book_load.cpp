@@ -5,6 +5,10 @@
 #include <cstring>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dos/dos_error.h"
 #include "finder/entry_scan.h"
 #include "rndl/book.h"
@@ -67,27 +71,55 @@ void takeLabels(PhoneBook* book) {
         std::snprintf(book->label[i], fieldLabelSize, "%.*s", fieldLabelSize - 1, i < fields ? names[i] : "");
 }
 
+// Calls take(lineEnd) for every LF of data[from, to), in order. Sixteen bytes a step
+// where the processor has the instructions: a book is mostly short lines.
+template <typename Take>
+void forEachLineFeed(const char* data, std::size_t from, std::size_t to, Take take) {
+    std::size_t at = from;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; at + 16 <= to; at += 16) {
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), lf)));
+        while (mask != 0) {
+            take(at + static_cast<std::size_t>(__builtin_ctz(mask)));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; at < to; ++at) {
+        if (data[at] == '\n') take(at);
+    }
+}
+
+// The entries' starts, found as the name finder reads the file: a line is cut into
+// pieces of at most 79 bytes (the last ending at its LF, or at the end of the file),
+// and an entry is so many pieces as the layout has fields.
 bool findEntries(PhoneBook* book) {
-    int fields = layoutInForce.fields.fieldCount;
-    std::size_t at = book->entriesStart;
+    const std::size_t pieceLimit = lineBufferSize - 1;
+    std::size_t fields = static_cast<std::size_t>(layoutInForce.fields.fieldCount);
+    std::size_t lineStart = book->entriesStart;
+    std::size_t piecesInEntry = 0;
+    auto takeLine = [&](std::size_t end) {  // the line is [lineStart, end)
+        for (std::size_t piece = lineStart; piece < end; piece += pieceLimit) {
+            if (piecesInEntry == 0) book->entryStart.push_back(piece);
+            if (++piecesInEntry == fields) piecesInEntry = 0;
+        }
+        lineStart = end;
+    };
     try {
         // About ten lines of ten bytes an entry: a guess that saves most regrowing.
-        book->entryStart.reserve((book->size - at) / 100 + 1);
-        for (;;) {
-            std::size_t start = at;
-            int field = 0;
-            for (; field < fields; ++field) {
-                std::size_t length = pieceLength(book->bytes, book->size, at, true);
-                if (length == 0) break;
-                at += length;
-            }
-            if (field < fields) {
-                book->entriesEnd = start;
-                book->entryStart.push_back(start);
-                return true;
-            }
-            book->entryStart.push_back(start);
+        book->entryStart.reserve((book->size - lineStart) / 100 + 1);
+        forEachLineFeed(book->bytes, lineStart, book->size, [&](std::size_t lf) { takeLine(lf + 1); });
+        takeLine(book->size);
+        if (piecesInEntry == 0) {
+            book->entriesEnd = book->size;
+            book->entryStart.push_back(book->size);
+        } else {
+            // The last entry lacks lines: it is no entry, and its start is where they end.
+            book->entriesEnd = static_cast<std::size_t>(book->entryStart.back());
         }
+        return true;
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "finder/entry_scan.h"
 #include "finder/shown_name.h"
 #include "rndl/book.h"
 
@@ -14,9 +15,7 @@ struct SortItem {
     std::uint32_t entry;
 };
 
-std::uint64_t nameKey(const PhoneBook& book, int entry, int depth) {
-    char name[shownNameSize];
-    int length = foldedShownName(book, entry, name, sizeof name);
+std::uint64_t keyAt(const char* name, int length, int depth) {
     std::uint64_t key = 0;
     for (int i = 0; i < 8; ++i) {
         int at = depth * 8 + i;
@@ -25,21 +24,38 @@ std::uint64_t nameKey(const PhoneBook& book, int entry, int depth) {
     return key;
 }
 
+std::uint64_t nameKey(const PhoneBook& book, int entry, int depth) {
+    char name[shownNameSize];
+    int length = foldedShownName(book, entry, name, sizeof name);
+    return keyAt(name, length, depth);
+}
+
+// The second eight bytes of every name, taken in the same pass as the first: the
+// names that share their first ones are then told apart without going back to their
+// entries one by one, all over the book.
+struct SortKeys {
+    const PhoneBook& book;
+    const std::vector<std::uint64_t>& second;
+};
+
 bool keyBefore(const SortItem& a, const SortItem& b) {
     return a.key != b.key ? a.key < b.key : a.entry < b.entry;
 }
 
-void sortItems(const PhoneBook& book, SortItem* items, std::size_t count, int depth) {
-    if (depth > 0) {
+void sortItems(const SortKeys& keys, SortItem* items, std::size_t count, int depth) {
+    const PhoneBook& book = keys.book;
+    if (depth == 1) {
+        for (std::size_t i = 0; i < count; ++i) items[i].key = keys.second[items[i].entry];
+    } else if (depth > 1) {
         for (std::size_t i = 0; i < count; ++i) items[i].key = nameKey(book, static_cast<int>(items[i].entry), depth);
     }
-    std::sort(items, items + count, keyBefore);
+    std::sort(items, items + count, [](const SortItem& a, const SortItem& b) { return keyBefore(a, b); });
     // Names that agree on these eight bytes and go on past them are told apart deeper.
     for (std::size_t run = 0; run < count;) {
         std::size_t end = run + 1;
         while (end < count && items[end].key == items[run].key) ++end;
         if (end - run > 1 && (items[run].key & 0xFF) != 0 && depth * 8 + 8 < shownNameSize)
-            sortItems(book, items + run, end - run, depth + 1);
+            sortItems(keys, items + run, end - run, depth + 1);
         run = end;
     }
 }
@@ -71,10 +87,78 @@ unsigned char foldLetterCase(unsigned char c) {
     }
 }
 
+namespace {
+
+// One piece of a line as the name finder reads it (up to its LF, at most 79 bytes)
+// and the text the record keeps of it: less its line end, up to a NUL, at most the
+// field's length. One pass, for the short lines of names.
+std::size_t scanPiece(const PhoneBook& book, int field, const char* data, std::size_t size, int* textLength) {
+    std::size_t limit = size < lineBufferSize - 1 ? size : lineBufferSize - 1;
+    std::size_t piece = limit, text = limit;
+    for (std::size_t i = 0; i < limit; ++i) {
+        char c = data[i];
+        if (c == '\0' && text == limit) text = i;
+        if (c == '\n') {
+            piece = i + 1;
+            if (text > i) text = i;
+            break;
+        }
+    }
+    while (text > 0 && (data[text - 1] == '\r' || data[text - 1] == '\n')) --text;
+    std::size_t most = static_cast<std::size_t>(book.layout.fields.length[field]);
+    if (most > fieldCopySize - 1) most = fieldCopySize - 1;
+    *textLength = static_cast<int>(text < most ? text : most);
+    return piece;
+}
+
+int appendFolded(char* name, int at, int size, const char* text, int length) {
+    for (int i = 0; i < length && at < size - 1; ++i) name[at++] = static_cast<char>(foldLetterCase(static_cast<unsigned char>(text[i])));
+    return at;
+}
+
+// The shown name without building the whole record, for a layout whose name parts
+// begin at fields (as they do but in odd descriptors); false for any other layout.
+bool foldedNameFromPieces(const PhoneBook& book, int i, char* name, int size, int* length) {
+    const NameComposition& composition = book.layout.name;
+    int primary = fieldAtRecordOffset(book, composition.primaryOffset);
+    int secondary = composition.secondaryOffset < 0 ? -2 : fieldAtRecordOffset(book, composition.secondaryOffset);
+    if (primary < 0 || secondary == -1) return false;
+    const char* data = entryBytes(book, i);
+    std::size_t bytes = entryLength(book, i);
+    const char* text[2] = {"", ""};
+    int textLength[2] = {0, 0};
+    int last = primary > secondary ? primary : secondary;
+    std::size_t at = 0;
+    for (int field = 0; field <= last; ++field) {
+        int kept = 0;
+        std::size_t piece = scanPiece(book, field, data + at, bytes - at, &kept);
+        for (int part = 0; part < 2; ++part) {
+            if (field == (part == 0 ? primary : secondary)) {
+                text[part] = data + at;
+                textLength[part] = kept;
+            }
+        }
+        at += piece;
+    }
+    int written = appendFolded(name, 0, size, text[0], textLength[0]);
+    if (textLength[1] > 0 && composition.separator != '\0') {
+        const char between[2] = {composition.separator, ' '};
+        written = appendFolded(name, written, size, between, 2);
+        written = appendFolded(name, written, size, text[1], textLength[1]);
+    }
+    name[written] = '\0';
+    *length = written;
+    return true;
+}
+
+}  // namespace
+
 int foldedShownName(const PhoneBook& book, int i, char* name, int size) {
+    int length = 0;
+    if (foldedNameFromPieces(book, i, name, size, &length)) return length;
     EntryRecord record;
     readEntryRecord(book, i, &record);
-    int length = composeShownName(record, name, size);
+    length = composeShownName(record, name, size);
     for (int at = 0; at < length; ++at) name[at] = static_cast<char>(foldLetterCase(static_cast<unsigned char>(name[at])));
     return length;
 }
@@ -82,8 +166,16 @@ int foldedShownName(const PhoneBook& book, int i, char* name, int size) {
 void sortBook(PhoneBook* book) {
     std::size_t count = static_cast<std::size_t>(entryCount(*book));
     std::vector<SortItem> items(count);
-    for (std::size_t i = 0; i < count; ++i) items[i] = {nameKey(*book, static_cast<int>(i), 0), static_cast<std::uint32_t>(i)};
-    sortItems(*book, items.data(), count, 0);
+    {
+        std::vector<std::uint64_t> second(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            char name[shownNameSize];
+            int length = foldedShownName(*book, static_cast<int>(i), name, sizeof name);
+            items[i] = {keyAt(name, length, 0), static_cast<std::uint32_t>(i)};
+            second[i] = keyAt(name, length, 1);
+        }
+        sortItems(SortKeys{*book, second}, items.data(), count, 0);
+    }
     book->sorted.resize(count);
     for (std::size_t i = 0; i < count; ++i) book->sorted[i] = items[i].entry;
 }

@@ -321,7 +321,6 @@ bool openBook(RndlSession& session, const char* typedName, int* status) {
         return false;
     }
     setUpMouse(mouseCursorCharacter());
-    clickSound();
     if (loaded == BOOK_MISSING) {
         drawFrame(session);
         char question[noticeSize];

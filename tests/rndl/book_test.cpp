@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -259,6 +260,40 @@ TEST_F(BookTest, AFileThatCannotBeWrittenLeavesTheBookAsItWas) {
     EXPECT_EQ(result, CHANGE_NOT_WRITTEN);
     EXPECT_EQ(read(), smith);
     EXPECT_EQ(entryCount(book), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The list's order comes from names read straight from the entries' bytes; a layout
+// whose name parts begin inside fields is read through the record instead. Both sort
+// as the shown names the list displays.
+TEST_F(BookTest, SortFollowsTheShownNamesForEveryLayout) {
+    const std::string descriptorHead = header + "2\r\n8 Name\r\n10 Phone\r\n5\r\n";
+    const std::string tail = "0 , 0 , 0\r\n0 , 0 , 0\r\n0 , 0 , 0\r\n0 , 0 , 0\r\n5\r\n9\r\n-1\r\n0\r\n0\r\n0\r\n1\r\nG\r\n0\r\n";
+    struct Case {
+        const char* what;
+        std::string composition;
+    };
+    const std::vector<Case> cases = {
+        {"name at a field, cut to its length of 8", "0 , -1 , 0\r\n"},
+        {"name from inside the field", "2 , -1 , 0\r\n"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        std::string entries = "b\r\n1\r\nAAAAAAAAB\r\n2\r\naaaaaaaaZ\r\n3\r\n";
+        ASSERT_EQ(load(descriptorHead + test.composition + tail + entries), BOOK_LOADED);
+        std::vector<std::string> names;
+        for (int position = 0; position < entryCount(book); ++position) {
+            char name[200];
+            foldedShownName(book, static_cast<int>(book.sorted[static_cast<std::size_t>(position)]), name, sizeof name);
+            names.push_back(name);
+        }
+        std::vector<std::string> sortedNames = names;
+        std::sort(sortedNames.begin(), sortedNames.end());
+        EXPECT_EQ(names, sortedNames);
+    }
 }
 
 }  // namespace
