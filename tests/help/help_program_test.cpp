@@ -63,6 +63,17 @@ TEST(HelpPipe, AHelpFileNamedOnTheCommandLine) {
     EXPECT_EQ(runBuilt("HELP", options).status, 0);
 }
 
+// A help file named in UTF-8 on a UTF-8 host is a code page 437 name inside, found
+// whatever the case of its accented letter.
+TEST(HelpPipe, AHelpFileNamedInUtf8) {
+    TempDir dir;
+    writeFile(dir / "H\xC3\xBClfe.bin", "@Mine\r\nmy text\r\n");  // Hülfe.bin
+    auto options = optionsIn(dir, "\x1b");
+    options.env.push_back({"LC_ALL", "C.UTF-8"});
+    options.args = {"H\xC3\x9CLFE.BIN"};  // HÜLFE.BIN
+    EXPECT_EQ(runBuilt("HELP", options).status, 0);
+}
+
 // Installed beside HELP.EXE, the help file is found from any current directory.
 TEST(HelpPipe, TheHelpFileBesideTheProgram) {
     TempDir dir;
