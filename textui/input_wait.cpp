@@ -1,5 +1,6 @@
 #include "textui/input_wait.h"
 
+#include "dos/key_codes.h"
 #include "dos/keyboard.h"
 
 namespace {
@@ -22,7 +23,7 @@ bool inputWait(int timeoutMs) { return currentSource->waitForInput(timeoutMs); }
 
 void discardWaitingKeys() {
     for (int i = 0; i < keyboardBufferKeys && inputKeyWaiting(); ++i) {
-        if (dos::readChar() == 0) dos::readChar();
+        dos::readKey();
     }
 }
 
