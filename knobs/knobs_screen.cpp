@@ -22,18 +22,8 @@ constexpr int titleColumn = 31;
 constexpr int hintRow = 25;
 constexpr int hintColumn = 3;
 
-void setColours(int foreground, int background) {
-    dos::setTextColor(foreground & 0xFF);
-    dos::setTextBackground(background & 0xFF);
-}
-
 // The menu's colours: items in scheme 3, the highlight in scheme 2.
-void fieldColours(bool highlighted) {
-    if (highlighted)
-        setColours(setupByte(3), setupByte(4));
-    else
-        setColours(setupByte(5), setupByte(6));
-}
+void fieldColours(bool highlighted) { setColourScheme(highlighted ? 2 : 3); }
 
 void drawField(const SetupFieldList& list, int index, bool highlighted) {
     const SetupField& field = list.fields[index];
