@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "dos/files.h"
@@ -33,6 +34,7 @@ struct PhoneBook {
     PhoneBookLayout layout;
     char label[maxFieldCount][fieldLabelSize];
     bool hasDescriptor;
+    bool utf8;        // the book's character set (finder/book_charset.h); values are shown in CP437
     char lineEnd[3];  // the file's own: CR LF, or LF
     dos::FileIdentity identity;  // the version of the file the bytes are
 };
@@ -59,6 +61,17 @@ int entryCount(const PhoneBook& book);
 // The bytes of entry i (file order), line ends included.
 const char* entryBytes(const PhoneBook& book, int i);
 std::size_t entryLength(const PhoneBook& book, int i);
+
+// One piece of the entry bytes at data[at] as the book's reader takes it (a line, or 79
+// bytes of it; in a UTF-8 book 79 characters).
+std::size_t bookPieceLength(const PhoneBook& book, const char* data, std::size_t size, std::size_t at);
+
+// Whether field of entry i holds characters that code page 437 lacks (a UTF-8 book's
+// "?"): a new value typed there replaces them.
+bool fieldHasUnshownCharacters(const PhoneBook& book, int i, int field);
+
+// The field's text in UTF-8 as the file holds it (a UTF-8 book's own bytes).
+std::string fieldTextUtf8(const PhoneBook& book, int i, int field);
 
 // The entry read into a record as the name finder reads it.
 void readEntryRecord(const PhoneBook& book, int i, EntryRecord* record);
@@ -89,6 +102,3 @@ bool listNameBegins(const PhoneBook& book, int position, const char* text);
 // The list position of entry i (file order); -1 when there is no such entry.
 int listPositionOf(const PhoneBook& book, int i);
 
-// Letter case set aside: ASCII and the accented small letters of code page 437 become
-// their capitals.
-unsigned char foldLetterCase(unsigned char c);

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "dos/codepage_text.h"
 #include "dos/file_lock.h"
 #include "finder/entry_scan.h"
 #include "finder/shown_name.h"
@@ -30,6 +31,11 @@ struct Splice {
 
 bool sameValues(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
+// A value as the file holds it: a UTF-8 book gets the characters in UTF-8.
+std::string storedForm(const PhoneBook& book, const char* value) {
+    return book.utf8 ? dos::utf8OfCp437(value, std::strlen(value)) : std::string(value);
+}
+
 std::string newEntryBytes(const PhoneBook& book, const EntryValues& values) {
     std::string bytes;
     for (int field = 0; field < book.layout.fields.fieldCount; ++field) {
@@ -37,7 +43,7 @@ std::string newEntryBytes(const PhoneBook& book, const EntryValues& values) {
         std::memcpy(value, values.field[field], sizeof value);
         value[fieldValueSize - 1] = '\0';
         fitValue(book, field, value);
-        bytes += value;
+        bytes += storedForm(book, value);
         bytes += book.lineEnd;
     }
     return bytes;
@@ -51,7 +57,7 @@ std::string editedEntryBytes(const PhoneBook& book, int entry, const EntryValues
     std::string bytes;
     std::size_t at = 0;
     for (int field = 0; field < book.layout.fields.fieldCount; ++field) {
-        std::size_t length = pieceLength(data, size, at, true);
+        std::size_t length = bookPieceLength(book, data, size, at);
         char value[fieldValueSize];
         std::memcpy(value, values.field[field], sizeof value);
         value[fieldValueSize - 1] = '\0';
@@ -59,7 +65,7 @@ std::string editedEntryBytes(const PhoneBook& book, int entry, const EntryValues
             bytes.append(data + at, length);
         } else {
             fitValue(book, field, value);
-            bytes += value;
+            bytes += storedForm(book, value);
             bytes += book.lineEnd;
         }
         at += length;

@@ -9,7 +9,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "dos/codepage_text.h"
 #include "dos/dos_error.h"
+#include "finder/book_charset.h"
 #include "finder/entry_scan.h"
 #include "rndl/book.h"
 
@@ -23,6 +25,7 @@ void clearBook(PhoneBook* book, const char* fileName) {
     book->entryStart.clear();
     book->sorted.clear();
     book->hasDescriptor = false;
+    book->utf8 = false;
     std::snprintf(book->lineEnd, sizeof book->lineEnd, "\r\n");
     book->identity = dos::FileIdentity{};
 }
@@ -95,7 +98,35 @@ void forEachLineFeed(const char* data, std::size_t from, std::size_t to, Take ta
 // The entries' starts, found as the name finder reads the file: a line is cut into
 // pieces of at most 79 bytes (the last ending at its LF, or at the end of the file),
 // and an entry is so many pieces as the layout has fields.
+// A UTF-8 book's pieces are counted in characters: one piece after another.
+void findUtf8Entries(PhoneBook* book) {
+    std::size_t fields = static_cast<std::size_t>(layoutInForce.fields.fieldCount);
+    std::size_t at = book->entriesStart;
+    for (;;) {
+        std::size_t start = at;
+        std::size_t field = 0;
+        for (; field < fields; ++field) {
+            std::size_t length = utf8PieceLength(book->bytes, book->size, at);
+            if (length == 0) break;
+            at += length;
+        }
+        book->entryStart.push_back(start);
+        if (field < fields) {
+            book->entriesEnd = start;
+            return;
+        }
+    }
+}
+
 bool findEntries(PhoneBook* book) {
+    if (book->utf8) {
+        try {
+            findUtf8Entries(book);
+            return true;
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+    }
     const std::size_t pieceLimit = lineBufferSize - 1;
     std::size_t fields = static_cast<std::size_t>(layoutInForce.fields.fieldCount);
     std::size_t lineStart = book->entriesStart;
@@ -198,6 +229,7 @@ int loadBook(const char* fileName, PhoneBook* book) {
     }
     dos::closeFile(file);
     book->hasDescriptor = descriptor == 1;
+    book->utf8 = bookIsUtf8(book->bytes, book->size);
     book->layout = layoutInForce;
     takeLabels(book);
     takeLineEnd(book);
@@ -225,16 +257,79 @@ std::size_t entryLength(const PhoneBook& book, int i) {
     return static_cast<std::size_t>(book.entryStart[at + 1] - book.entryStart[at]);
 }
 
+std::size_t bookPieceLength(const PhoneBook& book, const char* data, std::size_t size, std::size_t at) {
+    return book.utf8 ? utf8PieceLength(data, size, at) : pieceLength(data, size, at, true);
+}
+
+namespace {
+
+// Where field of entry i lies in the entry's bytes.
+void findPiece(const PhoneBook& book, int i, int field, const char** piece, std::size_t* length) {
+    const char* data = entryBytes(book, i);
+    std::size_t size = entryLength(book, i);
+    std::size_t at = 0;
+    for (int f = 0; f < field; ++f) at += bookPieceLength(book, data, size, at);
+    *piece = data + at;
+    *length = bookPieceLength(book, data, size, at);
+}
+
+// The piece less its line end, up to a NUL: the text the record keeps, before the
+// field's length cuts it.
+std::size_t pieceTextBytes(const char* piece, std::size_t length) {
+    const void* nul = std::memchr(piece, '\0', length);
+    if (nul) length = static_cast<std::size_t>(static_cast<const char*>(nul) - piece);
+    while (length > 0 && (piece[length - 1] == '\r' || piece[length - 1] == '\n')) --length;
+    return length;
+}
+
+}  // namespace
+
 void readEntryRecord(const PhoneBook& book, int i, EntryRecord* record) {
     std::memset(record->text, 0, sizeof record->text);
     const char* data = entryBytes(book, i);
     std::size_t size = entryLength(book, i);
     std::size_t at = 0;
     for (int field = 0; field < book.layout.fields.fieldCount; ++field) {
-        std::size_t length = pieceLength(data, size, at, true);
-        storeField(record, field, data + at, length);
+        std::size_t length = bookPieceLength(book, data, size, at);
+        if (book.utf8) {
+            // Shown and searched in code page 437, a character to a byte.
+            std::string shown = dos::cp437OfUtf8(data + at, length, nullptr);
+            storeField(record, field, shown.data(), shown.size());
+        } else {
+            storeField(record, field, data + at, length);
+        }
         at += length;
     }
+}
+
+bool fieldHasUnshownCharacters(const PhoneBook& book, int i, int field) {
+    if (!book.utf8) return false;
+    const char* piece;
+    std::size_t length;
+    findPiece(book, i, field, &piece, &length);
+    long unmapped = 0;
+    dos::cp437OfUtf8(piece, pieceTextBytes(piece, length), &unmapped);
+    return unmapped > 0;
+}
+
+std::string fieldTextUtf8(const PhoneBook& book, int i, int field) {
+    if (!book.utf8) {
+        EntryValues values;
+        readEntryValues(book, i, &values);
+        return dos::utf8OfCp437(values.field[field], std::strlen(values.field[field]));
+    }
+    const char* piece;
+    std::size_t length;
+    findPiece(book, i, field, &piece, &length);
+    length = pieceTextBytes(piece, length);
+    // At most the field's length in characters.
+    std::size_t at = 0;
+    for (int characters = 0; at < length && characters < book.layout.fields.length[field]; ++characters) {
+        do {
+            ++at;
+        } while (at < length && (static_cast<unsigned char>(piece[at]) & 0xC0) == 0x80);
+    }
+    return std::string(piece, at);
 }
 
 void readEntryValues(const PhoneBook& book, int i, EntryValues* values) {

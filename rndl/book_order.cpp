@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dos/codepage.h"
 #include "finder/entry_scan.h"
 #include "finder/shown_name.h"
 #include "rndl/book.h"
@@ -64,28 +65,13 @@ int compareFolded(const char* name, int nameLength, const char* text, int textLe
     int common = nameLength < textLength ? nameLength : textLength;
     for (int i = 0; i < common; ++i) {
         unsigned char a = static_cast<unsigned char>(name[i]);
-        unsigned char b = foldLetterCase(static_cast<unsigned char>(text[i]));
+        unsigned char b = dos::cp437Capital(static_cast<unsigned char>(text[i]));
         if (a != b) return a < b ? -1 : 1;
     }
     return nameLength < textLength ? -1 : (nameLength > textLength ? 1 : 0);
 }
 
 }  // namespace
-
-unsigned char foldLetterCase(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
-    switch (c) {
-        case 0x81: return 0x9A;  // ü
-        case 0x82: return 0x90;  // é
-        case 0x84: return 0x8E;  // ä
-        case 0x86: return 0x8F;  // å
-        case 0x87: return 0x80;  // ç
-        case 0x91: return 0x92;  // æ
-        case 0x94: return 0x99;  // ö
-        case 0xA4: return 0xA5;  // ñ
-        default: return c;
-    }
-}
 
 namespace {
 
@@ -112,7 +98,7 @@ std::size_t scanPiece(const PhoneBook& book, int field, const char* data, std::s
 }
 
 int appendFolded(char* name, int at, int size, const char* text, int length) {
-    for (int i = 0; i < length && at < size - 1; ++i) name[at++] = static_cast<char>(foldLetterCase(static_cast<unsigned char>(text[i])));
+    for (int i = 0; i < length && at < size - 1; ++i) name[at++] = static_cast<char>(dos::cp437Capital(static_cast<unsigned char>(text[i])));
     return at;
 }
 
@@ -122,7 +108,7 @@ bool foldedNameFromPieces(const PhoneBook& book, int i, char* name, int size, in
     const NameComposition& composition = book.layout.name;
     int primary = fieldAtRecordOffset(book, composition.primaryOffset);
     int secondary = composition.secondaryOffset < 0 ? -2 : fieldAtRecordOffset(book, composition.secondaryOffset);
-    if (primary < 0 || secondary == -1) return false;
+    if (book.utf8 || primary < 0 || secondary == -1) return false;
     const char* data = entryBytes(book, i);
     std::size_t bytes = entryLength(book, i);
     const char* text[2] = {"", ""};
@@ -159,7 +145,7 @@ int foldedShownName(const PhoneBook& book, int i, char* name, int size) {
     EntryRecord record;
     readEntryRecord(book, i, &record);
     length = composeShownName(record, name, size);
-    for (int at = 0; at < length; ++at) name[at] = static_cast<char>(foldLetterCase(static_cast<unsigned char>(name[at])));
+    for (int at = 0; at < length; ++at) name[at] = static_cast<char>(dos::cp437Capital(static_cast<unsigned char>(name[at])));
     return length;
 }
 

@@ -251,6 +251,12 @@ void editAsked(RndlSession& session, int* entry) {
             if (key != KEY_ENTER) selected = key - fieldClickBase;
             showHelpPanel(EditTextPanel, 0);
             drawFields(book, values, selected);
+            bool untouched = std::strcmp(values.field[selected], before.field[selected]) == 0;
+            if (untouched && fieldHasUnshownCharacters(book, *entry, selected)) {
+                setNotice(session, "Each ? is a character not shown: typing replaces them, Esc keeps them");
+                drawFoot(session);
+                session.notice[0] = '\0';
+            }
             editOneField(book, values, selected);
         } else if (key == KEY_ESC) {
             setNotice(session, "The entry is as it was");

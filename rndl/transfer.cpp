@@ -71,9 +71,18 @@ struct Converter {
     }
 };
 
-std::string utf8Value(const EntryValues& values, int field) {
+// A field's text for a file outside: a UTF-8 book's own bytes, else the code page
+// 437 value in UTF-8.
+struct EntryTexts {
+    const PhoneBook& book;
+    int entry;
+    EntryValues values;
+};
+
+std::string utf8Value(const EntryTexts& texts, int field) {
     if (field < 0) return "";
-    return dos::utf8OfCp437(values.field[field], std::strlen(values.field[field]));
+    if (texts.book.utf8) return fieldTextUtf8(texts.book, texts.entry, field);
+    return dos::utf8OfCp437(texts.values.field[field], std::strlen(texts.values.field[field]));
 }
 
 bool hasName(const PhoneBook& book, const EntryValues& values) {
@@ -96,19 +105,19 @@ void contactValues(const PhoneBook& book, const Contact& contact, Converter& con
     convert.put(values, f.note, contact.note);
 }
 
-Contact entryContact(const PhoneBook& book, const EntryValues& values) {
+Contact entryContact(const PhoneBook& book, const EntryTexts& texts) {
     ContactFields f = contactFields(book);
     Contact contact;
-    contact.family = utf8Value(values, f.family);
-    contact.given = utf8Value(values, f.given);
-    contact.street = utf8Value(values, f.street);
-    contact.city = utf8Value(values, f.city);
-    contact.region = utf8Value(values, f.region);
-    contact.postalCode = utf8Value(values, f.postalCode);
-    contact.country = utf8Value(values, f.country);
-    contact.phone[0] = utf8Value(values, f.phone[0]);
-    contact.phone[1] = utf8Value(values, f.phone[1]);
-    contact.note = utf8Value(values, f.note);
+    contact.family = utf8Value(texts, f.family);
+    contact.given = utf8Value(texts, f.given);
+    contact.street = utf8Value(texts, f.street);
+    contact.city = utf8Value(texts, f.city);
+    contact.region = utf8Value(texts, f.region);
+    contact.postalCode = utf8Value(texts, f.postalCode);
+    contact.country = utf8Value(texts, f.country);
+    contact.phone[0] = utf8Value(texts, f.phone[0]);
+    contact.phone[1] = utf8Value(texts, f.phone[1]);
+    contact.note = utf8Value(texts, f.note);
     return contact;
 }
 
@@ -224,13 +233,13 @@ int exportContacts(const PhoneBook& book, const char* fileName, TransferReport* 
         text += writeCsvRecord(header);
     }
     for (int i = 0; i < entryCount(book); ++i) {
-        EntryValues values;
-        readEntryValues(book, i, &values);
+        EntryTexts texts{book, i, {}};
+        readEntryValues(book, i, &texts.values);
         if (format == FORMAT_VCARD) {
-            text += writeVCard(entryContact(book, values));
+            text += writeVCard(entryContact(book, texts));
         } else {
             CsvRecord record;
-            for (int f = 0; f < book.layout.fields.fieldCount; ++f) record.push_back(utf8Value(values, f));
+            for (int f = 0; f < book.layout.fields.fieldCount; ++f) record.push_back(utf8Value(texts, f));
             text += writeCsvRecord(record);
         }
     }
