@@ -77,9 +77,9 @@ std::string textToHost(const char* dosText) {
 }
 
 void argumentsFromHost(int argc, char** argv) {
-    static bool converted = false;
-    if (converted || !argv) return;
-    converted = true;
+    static bool done = false;
+    if (done || !argv) return;
+    done = true;
     if (!hostSpeaksUtf8()) return;
     for (int i = 0; i < argc && argv[i]; ++i) {
         std::string dosForm = textFromHost(argv[i]);

@@ -1,0 +1,1 @@
+quild_fuzzer(fuzz_host_names dos)
