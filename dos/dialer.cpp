@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/codepage_text.h"
 #include "dos/environment.h"
 #include "dos/host_program.h"
 #include "dos/host_text.h"
@@ -25,7 +26,8 @@ bool dialerInstalled() { return dialerSetting() != nullptr; }
 int dialNumber(const char* number) {
     const char* setting = dialerSetting();
     if (!setting || !number) return -1;
-    std::vector<std::string> args{textToHost(setting), textToHost(number)};
+    // The program is a host name; the number is text, which goes out in UTF-8.
+    std::vector<std::string> args{textToHost(setting), utf8OfCp437(number, std::strlen(number))};
     return runHostProgram(args, "");
 }
 
