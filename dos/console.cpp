@@ -182,7 +182,7 @@ std::size_t resetLength = 0;
 
 void applyColour(int colour);
 
-void leaveConsole() {
+void leaveConsole(LeaveReason) {
     if (consoleColour >= 0 && resetLength > 0) terminalWrite(resetBytes, resetLength);
 }
 
@@ -208,7 +208,7 @@ void applyColour(int colour) {
     sendCapability("sgr0");
     int ansi = ansiColour[colour & 7];
     bool bright = colour >= 8;
-    if (bright && terminfoNumber("colors") >= 16) {
+    if (bright && terminalCaps().colours >= 16) {
         sendParam("setaf", ansi + 8);
         return;
     }

@@ -120,11 +120,11 @@ void deliver(const DecodedBatch& batch) {
         switch (item.kind) {
         case DecodedInput::mouseButton:
             ++keyboard.mouseReports;
-            mouseReportButton(item.button, item.pressed, item.column, item.row);
+            mouseReportButton(item.button, item.pressed, item.column, screenRowOfTerminalRow(item.row));
             break;
         case DecodedInput::mouseMotion:
             ++keyboard.mouseReports;
-            mouseReportMotion(item.column, item.row);
+            mouseReportMotion(item.column, screenRowOfTerminalRow(item.row));
             break;
         case DecodedInput::keyPress:
             if (item.key == ctrlZ && keyboard.fullScreen &&

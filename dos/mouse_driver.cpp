@@ -53,10 +53,11 @@ struct DriverState {
 
 DriverState state;
 
+bool started = false;
+
 enum class Presence { undecided, present, absent };
 Presence presence = Presence::undecided;
 
-bool started = false;
 // The terminal is ours and its mouse reporting is on (between enter and leave).
 volatile bool reporting = false;
 bool motionTracking = false;
@@ -70,10 +71,13 @@ constexpr char motionOff[] = "\x1b[?1003l\x1b[?1000h";
 
 void send(const char* text) { terminalWrite(text, std::strlen(text)); }
 
+// Only a program that said it uses the mouse (mouseStart) has a driver: reporting
+// takes selecting text with the mouse away from the user.
 bool hostHasDriver() {
+    if (!started) return false;
     const char* setting = std::getenv("DOS_MOUSE");
     if (setting != nullptr && std::strcmp(setting, "off") == 0) return false;
-    return inputIsTerminal() && outputIsTerminal();
+    return inputIsTerminal() && terminalDrawable();
 }
 
 bool driverPresent() {
@@ -84,7 +88,9 @@ bool driverPresent() {
 bool pointerShown() { return state.showCounter >= 0; }
 
 // Motion tracking makes the terminal report every cell the pointer crosses; it is
-// only worth its cost while the pointer is drawn.
+// only worth its cost while the pointer is drawn. It follows the pointer when the
+// screen is shown, not at every show and hide: a program that hides the pointer to
+// write under it (the clock, each minute) and shows it again costs nothing.
 void updateMotionTracking() {
     bool wanted = reporting && pointerShown();
     if (wanted == motionTracking) return;
@@ -92,7 +98,7 @@ void updateMotionTracking() {
     send(wanted ? motionOn : motionOff);
 }
 
-void leaveTerminal() {
+void leaveTerminal(LeaveReason) {
     if (!reporting) return;
     reporting = false;
     motionTracking = false;
@@ -221,15 +227,12 @@ void mouseInterrupt(MouseRegisters& regs) {
             resetDriver();
             regs.ax = 0xFFFF;
             regs.bx = buttonCount;
-            updateMotionTracking();
             break;
         case 1:
             if (state.showCounter < 0) ++state.showCounter;
-            updateMotionTracking();
             break;
         case 2:
             if (state.showCounter > -0x7FFF) --state.showCounter;
-            updateMotionTracking();
             break;
         case 3:
             regs.bx = state.buttons;
@@ -327,6 +330,8 @@ void mouseStart() {
     terminalRegister(TerminalUser{leaveTerminal, enterTerminal});
     enterTerminal();
 }
+
+void mouseSettleReporting() { updateMotionTracking(); }
 
 bool mousePointerShown(int* column, int* row, std::uint16_t* screenMask, std::uint16_t* cursorMask) {
     if (presence != Presence::present || !stateReady || !pointerShown()) return false;

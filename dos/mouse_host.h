@@ -5,9 +5,14 @@
 
 namespace dos {
 
-// Decides whether a driver is present (terminal in and out, DOS_MOUSE not "off") and
-// registers the reporting modes with the terminal. Called by startup.
+// For a program that uses the mouse: decides whether a driver is present (terminal in
+// and out, DOS_MOUSE not "off") and registers the reporting modes with the terminal.
+// Called by startup; without it there is no driver.
 void mouseStart();
+
+// Brings the terminal's motion reporting in line with the pointer (on while it is
+// shown); the screen host calls it whenever it shows the screen.
+void mouseSettleReporting();
 
 // While the software text cursor is shown: the cell under the pointer (from 0) and
 // the masks to draw it with, (cell AND screenMask) XOR cursorMask. False when hidden.

@@ -245,14 +245,14 @@ void clearTerminal(Presenter* p, ByteSink* sink) {
 
 // Clears the terminal for a full frame; on a terminal that erases in the current
 // background, in the background most of the frame's blanks have, so those are done.
-void startFullFrame(Presenter* p, const std::uint16_t* cells, ByteSink* sink) {
+void startFullFrame(Presenter* p, const std::uint16_t* cells, int count, ByteSink* sink) {
     sinkPutText(sink, p->caps.sgr0);
     p->pen = penReset;
     std::uint32_t erased = unknownCell;
     if (p->caps.backColourErase) {
         // Erasing gives the background alone, never blink.
         int counts[8] = {};
-        for (int i = 0; i < cellCount; ++i)
+        for (int i = 0; i < count; ++i)
             if (isBlankGlyph(static_cast<unsigned char>(cells[i] & 0xFF)) && (cells[i] & 0x8000) == 0)
                 ++counts[(cells[i] >> 12) & 0x07];
         int most = 0;
@@ -269,7 +269,17 @@ void startFullFrame(Presenter* p, const std::uint16_t* cells, ByteSink* sink) {
     p->needsClear = false;
 }
 
-void showTooSmall(Presenter* p, int columns, int rows, ByteSink* sink) {
+// A change of most of the screen at once (the blanker, a new page) costs less as one
+// erase and what differs from it, where the erase gives the background.
+bool cheaperAsFullFrame(const Presenter& p, const std::uint16_t* cells, int count) {
+    if (!p.caps.backColourErase) return false;
+    int changed = 0;
+    for (int i = 0; i < count; ++i)
+        if (p.shown[i] != looks(cells[i])) ++changed;
+    return changed > count / 2;
+}
+
+void showTooSmall(Presenter* p, int columns, int rows, int wantedRows, ByteSink* sink) {
     if (p->tooSmall && p->tooSmallColumns == columns && p->tooSmallRows == rows) return;
     sinkPutText(sink, p->caps.sgr0);
     p->pen = penReset;
@@ -277,7 +287,7 @@ void showTooSmall(Presenter* p, int columns, int rows, ByteSink* sink) {
     char message[128];
     int length = std::snprintf(message, sizeof message,
                                "Please enlarge the terminal to at least %d x %d (now %d x %d)", screenColumns,
-                               screenRows, columns, rows);
+                               wantedRows, columns, rows);
     if (length < 0) length = 0;
     if (length >= static_cast<int>(sizeof message)) length = static_cast<int>(sizeof message) - 1;
     // Broken between words to fit the width; each line placed, so nothing wraps or
@@ -329,32 +339,34 @@ void presenterInvalidate(Presenter* presenter) {
 }
 
 void presenterUpdate(Presenter* p, const PresenterFrame& frame, ByteSink* sink) {
-    if (frame.terminalColumns < screenColumns || frame.terminalRows < screenRows) {
-        showTooSmall(p, frame.terminalColumns, frame.terminalRows, sink);
+    int rows = frame.rows > 0 && frame.rows <= screenRows ? frame.rows : screenRows;
+    int count = rows * screenColumns;
+    if (frame.terminalColumns < screenColumns || frame.terminalRows < rows) {
+        showTooSmall(p, frame.terminalColumns, frame.terminalRows, rows, sink);
         if (frame.bell) sinkPutText(sink, p->caps.bel);
         return;
     }
     p->tooSmall = false;
 
     std::uint16_t cells[cellCount];
-    std::memcpy(cells, frame.cells, sizeof cells);
+    std::memcpy(cells, frame.cells, static_cast<std::size_t>(count) * sizeof cells[0]);
     if (frame.pointerShown && frame.pointerColumn >= 0 && frame.pointerColumn < screenColumns &&
-        frame.pointerRow >= 0 && frame.pointerRow < screenRows) {
+        frame.pointerRow >= 0 && frame.pointerRow < rows) {
         std::uint16_t& cell = cells[frame.pointerRow * screenColumns + frame.pointerColumn];
         cell = static_cast<std::uint16_t>((cell & frame.screenMask) ^ frame.cursorMask);
     }
 
-    if (p->needsClear) startFullFrame(p, cells, sink);
+    if (p->needsClear || cheaperAsFullFrame(*p, cells, count)) startFullFrame(p, cells, count, sink);
 
     // Writing the terminal's very last cell scrolls it unless it holds the cursor back.
     bool lastCellScrolls = p->caps.autoMargins && !p->caps.eatNewlineGlitch &&
-                           frame.terminalColumns == screenColumns && frame.terminalRows == screenRows;
-    for (int row = 0; row < screenRows; ++row) {
+                           frame.terminalColumns == screenColumns && frame.terminalRows == rows;
+    for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < screenColumns; ++column) {
             int i = row * screenColumns + column;
             std::uint32_t wanted = looks(cells[i]);
             if (p->shown[i] == wanted) continue;
-            if (lastCellScrolls && i == cellCount - 1) {
+            if (lastCellScrolls && i == count - 1) {
                 p->shown[i] = wanted;
                 continue;
             }
@@ -378,7 +390,7 @@ void presenterUpdate(Presenter* p, const PresenterFrame& frame, ByteSink* sink) 
 
     bool cursorOnScreen = frame.cursorShown && frame.cursorColumn >= 0 &&
                           frame.cursorColumn < screenColumns && frame.cursorRow >= 0 &&
-                          frame.cursorRow < screenRows;
+                          frame.cursorRow < rows;
     if (cursorOnScreen) {
         moveCursor(p, sink, cells, frame.cursorColumn, frame.cursorRow);
         if (p->cursorVisible != 1) {

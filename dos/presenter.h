@@ -8,36 +8,9 @@
 #include <cstdint>
 
 #include "dos/screen.h"
+#include "dos/terminal_caps.h"
 
 namespace dos {
-
-constexpr std::size_t capabilityLength = 64;  // longer terminfo strings are not used
-
-// The terminfo strings the presenter needs (empty when the terminal has none).
-struct TerminalCaps {
-    char cup[capabilityLength], hpa[capabilityLength], vpa[capabilityLength];
-    char cuf[capabilityLength], cub[capabilityLength], cud[capabilityLength], cuu[capabilityLength];
-    char cuf1[capabilityLength], cub1[capabilityLength], cud1[capabilityLength],
-        cuu1[capabilityLength];
-    char cr[capabilityLength], ind[capabilityLength];
-    char sgr0[capabilityLength], bold[capabilityLength], blink[capabilityLength];
-    char setaf[capabilityLength], setab[capabilityLength], setf[capabilityLength],
-        setb[capabilityLength];
-    char civis[capabilityLength], cnorm[capabilityLength], clear[capabilityLength],
-        el[capabilityLength], bel[capabilityLength];
-    int colours;
-    bool autoMargins, eatNewlineGlitch, backColourErase;
-};
-
-// Reads the capabilities of the terminal type from terminfo without disturbing the
-// terminal that the rest of the layer has set up. An unknown type, or one that cannot
-// place the cursor, gets the strings of a plain ANSI terminal with eight colours, and
-// false.
-bool loadTerminalCaps(const char* termName, TerminalCaps* caps);
-
-// A capability with its parameters filled in (terminfo's tiparm); null for an empty
-// one. The result lasts until the next call.
-const char* expandCapability(const char* capability, int first, int second = 0);
 
 // Where the presenter's bytes go: a buffer that is handed on when full and at the end
 // of an update, so that an update is one write whenever it fits.
@@ -51,9 +24,11 @@ void sinkPut(ByteSink* sink, const char* bytes, std::size_t count);
 void sinkPutText(ByteSink* sink, const char* text);
 void sinkFlush(ByteSink* sink);
 
-// One frame of the screen as it should look.
+// One frame of the screen as it should look, in the terminal's rows: the host may
+// show fewer rows than the virtual screen has (a 24-row terminal).
 struct PresenterFrame {
-    const std::uint16_t* cells;  // screenRows x screenColumns cell words, row by row
+    const std::uint16_t* cells;  // rows x screenColumns cell words, row by row
+    int rows;                    // 1 to screenRows; a terminal with fewer gets the enlarge message
     bool cursorShown;
     int cursorColumn, cursorRow;  // from 0
     bool bell;

@@ -7,17 +7,26 @@
 
 namespace dos {
 
-// A full-screen program's screen: on a terminal output the terminal presenter takes
-// the terminal (registered as a TerminalUser); elsewhere nothing is drawn until exit.
-void screenStart();
+// A full-screen program's screen: on a terminal output that can place the cursor the
+// terminal presenter takes the terminal (registered as a TerminalUser); elsewhere
+// nothing is drawn until exit. With alternateScreen the program draws on the
+// terminal's alternate screen where it has one (and the user's screen comes back at
+// exit); otherwise on the main screen, where its last screen stays.
+void screenStart(bool alternateScreen);
 
-// At exit: on a terminal the last screen stays visible and the terminal is given
-// back with the cursor below it; elsewhere the screen dump is written to standard
-// output (25 rows in UTF-8, trailing blanks and trailing empty rows dropped, LF ends).
+// At exit: on a terminal the last screen stays visible (main screen) or is put away
+// (alternate screen) and the terminal is given back with the cursor below it;
+// elsewhere, and whenever the last screen could not be shown whole, the screen dump
+// is written to standard output (25 rows in UTF-8, trailing blanks and trailing empty
+// rows dropped, LF ends).
 void screenFinish();
 
 // Redraws everything at the next present (after a child program or a resume).
 void screenInvalidate();
+
+// The virtual screen's row (from 0) shown at a row of the terminal (from 0): they
+// differ below the row a 24-row terminal leaves out.
+int screenRowOfTerminalRow(int row);
 
 // The virtual screen as the presenter reads it: 25 rows of 80 cell words, row by row.
 const std::uint16_t* screenCells();

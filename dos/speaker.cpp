@@ -44,7 +44,7 @@ bool consoleSpeakerUsable() {
 
 // A tone must not outlive the program (or go on while a child has the console), so
 // every way the terminal is given away stops it. Only an ioctl: safe in a signal.
-void silenceOnLeave() {
+void silenceOnLeave(LeaveReason) {
     if (toneSounding) {
         ioctl(consoleFd, KIOCSOUND, 0);
         toneSounding = false;

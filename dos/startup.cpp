@@ -88,10 +88,8 @@ void startDos(const StartOptions& options, int argc, char** argv) {
     std::atexit(finishAtExit);
     std::set_terminate(onTerminate);
     if (inputIsTerminal()) terminalEnterRaw();
-    if (fullScreen) {
-        screenStart();
-        mouseStart();
-    }
+    if (fullScreen) screenStart(options.alternateScreen);
+    if (options.usesMouse) mouseStart();
 }
 
 void exitProgram(int status) {

@@ -18,6 +18,13 @@ struct StartOptions {
     // true: Ctrl-C (and Ctrl-Break) reach the break handler of breaks.h;
     // false: Ctrl-C is the ordinary key code 3.
     bool ctrlCIsBreak = false;
+    // A full-screen program whose screen is not its result (the selector and the menu
+    // programs it starts) draws on the terminal's alternate screen, so the user's own
+    // screen comes back when it ends; the others (GLIMPSER) leave their last screen.
+    bool alternateScreen = false;
+    // The program uses the mouse: only then is there a mouse driver and is the
+    // terminal's mouse reporting turned on (which takes selecting text from the user).
+    bool usesMouse = false;
 };
 
 // Sets up the drives from DOS_DRIVES and the host's current directory, the keyboard,

@@ -1,8 +1,10 @@
 // The host terminal: its modes, the one writer to standard output, and every way of
 // giving the terminal back (exit, signals, crashes, children, suspend).
 //
-// Signal handlers here run the registered leave() hooks and tcsetattr only; the hooks
-// write precomputed bytes through terminalWrite, which is a loop over write(2).
+// Signal handlers here run the registered leave() hooks (told they are in a handler)
+// and tcsetattr only; the hooks write precomputed bytes through terminalWrite, which
+// is a loop over write(2). What the resume after a stop needs (enter(), which draws
+// and asks terminfo) waits for the program's own flow.
 
 #include "dos/terminal.h"
 
@@ -18,14 +20,9 @@
 #include <cstring>
 #include <initializer_list>
 
-#include <curses.h>
-#include <term.h>
-// term.h names every capability as a macro; these two are ordinary words here.
-#undef columns
-#undef lines
-
 #include "dos/breaks.h"
 #include "dos/startup.h"
+#include "dos/terminal_caps.h"
 
 namespace dos {
 
@@ -82,11 +79,12 @@ void applySaved() {
     }
 }
 
-void leaveUsers() {
+void leaveUsers(LeaveReason reason) {
     if (usersLeft) return;
     usersLeft = 1;
+    if (inSignal) reason = LeaveReason::signal;
     for (int i = userCount - 1; i >= 0; --i)
-        if (users[i].leave) users[i].leave();
+        if (users[i].leave) users[i].leave(reason);
 }
 
 void enterUsers() {
@@ -157,17 +155,16 @@ void onStop(int) {
     int savedErrno = errno;
     bool ours = !handedOver && !restoredForGood;
     if (ours) {
-        leaveUsers();
+        leaveUsers(LeaveReason::signal);
         applySaved();
     }
     stoppingOurselves = 1;
     resetAndReraise(SIGTSTP);  // stops here until SIGCONT
     stoppingOurselves = 0;
-    installHandler(SIGTSTP, onStop, SA_RESTART);
+    installHandler(SIGTSTP, onStop, SA_RESTART | SA_ONSTACK);
     if (ours) {
         applyRaw();
-        enterUsers();
-        resumed = 1;
+        resumed = 1;  // terminalTakeResumed runs the enter() hooks
         wake();
     }
     errno = savedErrno;
@@ -208,52 +205,6 @@ void installHandler(int sig, void (*handler)(int), int flags) {
     sigaction(sig, &action, nullptr);
 }
 
-// terminfo
-int setupState = 0;  // 0 not tried, 1 loaded, -1 no entry: built-in defaults
-
-struct DefaultCap {
-    const char* name;
-    const char* value;
-};
-// An xterm-like terminal, for a missing or unknown TERM.
-constexpr DefaultCap defaultCaps[] = {
-    {"smcup", "\033[?1049h"}, {"rmcup", "\033[?1049l"},
-    {"civis", "\033[?25l"},   {"cnorm", "\033[?25h"},
-    {"clear", "\033[H\033[2J"}, {"cup", "\033[%i%p1%d;%p2%dH"},
-    {"home", "\033[H"},       {"el", "\033[K"},
-    {"ed", "\033[J"},         {"sgr0", "\033[0m"},
-    {"bold", "\033[1m"},      {"blink", "\033[5m"},
-    {"rev", "\033[7m"},       {"setaf", "\033[3%p1%dm"},
-    {"setab", "\033[4%p1%dm"}, {"cuf", "\033[%p1%dC"},
-    {"cub", "\033[%p1%dD"},   {"cuu", "\033[%p1%dA"},
-    {"cud", "\033[%p1%dB"},   {"cuf1", "\033[C"},
-    {"cub1", "\b"},           {"cuu1", "\033[A"},
-    {"cud1", "\n"},           {"cr", "\r"},
-    {"ind", "\n"},            {"bel", "\007"},
-    {"hpa", "\033[%i%p1%dG"}, {"vpa", "\033[%i%p1%dd"},
-    {"kf1", "\033OP"},        {"kf2", "\033OQ"},
-    {"kf3", "\033OR"},        {"kf4", "\033OS"},
-    {"kf5", "\033[15~"},      {"kf6", "\033[17~"},
-    {"kf7", "\033[18~"},      {"kf8", "\033[19~"},
-    {"kf9", "\033[20~"},      {"kf10", "\033[21~"},
-    {"khome", "\033OH"},      {"kend", "\033OF"},
-    {"kpp", "\033[5~"},       {"knp", "\033[6~"},
-    {"kich1", "\033[2~"},     {"kdch1", "\033[3~"},
-    {"kcuu1", "\033OA"},      {"kcud1", "\033OB"},
-    {"kcub1", "\033OD"},      {"kcuf1", "\033OC"},
-    {"kbs", "\177"},
-};
-
-void loadTerminfo() {
-    if (setupState != 0) return;
-    setupState = -1;
-    const char* term = std::getenv("TERM");
-    if (!term || !*term) return;
-    int error = 0;
-    // The descriptor only tells setupterm where to ask for the size; it writes nothing.
-    if (setupterm(const_cast<char*>(term), STDOUT_FILENO, &error) == OK) setupState = 1;
-}
-
 }  // namespace
 
 bool inputIsTerminal() { return isatty(STDIN_FILENO) == 1; }
@@ -276,7 +227,7 @@ void terminalRegister(TerminalUser user) {
 
 void terminalHandOver() {
     if (restoredForGood) return;
-    leaveUsers();
+    leaveUsers(LeaveReason::child);
     applySaved();
     handedOver = 1;
 }
@@ -285,12 +236,18 @@ void terminalTakeBack() {
     if (restoredForGood) return;
     handedOver = 0;
     if (modesSaved) applyRaw();
+    // A child may have left the cursor keys and the keypad in their application modes,
+    // where they send what this program (and the shell after it) does not expect.
+    if (outputIsTerminal()) {
+        const char* normalKeys = terminfoString("rmkx");
+        if (normalKeys) terminalWrite(normalKeys, std::strlen(normalKeys));
+    }
     enterUsers();
 }
 
 void terminalRestore() {
     if (restoredForGood) return;
-    leaveUsers();
+    leaveUsers(LeaveReason::end);
     applySaved();
     restoredForGood = 1;
 }
@@ -319,6 +276,8 @@ void terminalWrite(const char* bytes, std::size_t count) {
     }
 }
 
+bool terminalDrawable() { return outputIsTerminal() && terminalCaps().cup[0] != '\0'; }
+
 bool terminalOutputAddsReturn() {
     termios modes;
     if (!outputIsTerminal() || tcgetattr(STDOUT_FILENO, &modes) != 0) return false;
@@ -344,40 +303,29 @@ bool terminalResized() {
     return true;
 }
 
-const char* terminfoString(const char* name) {
-    loadTerminfo();
-    if (setupState == 1) {
-        char* value = tigetstr(const_cast<char*>(name));
-        if (value == reinterpret_cast<char*>(-1) || value == nullptr) return nullptr;
-        return value;
+const TerminalCaps& terminalCaps() {
+    // Read once, and only when a terminal is there to use it: a program between pipes
+    // starts without terminfo.
+    static TerminalCaps caps;
+    static bool loaded = false;
+    if (!loaded) {
+        loaded = true;
+        if (inputIsTerminal() || outputIsTerminal()) loadTerminalCaps(std::getenv("TERM"), &caps);
     }
-    for (const DefaultCap& cap : defaultCaps)
-        if (std::strcmp(cap.name, name) == 0) return cap.value;
-    return nullptr;
+    return caps;
 }
 
+const char* terminfoString(const char* name) { return capabilityString(terminalCaps(), name); }
+
 bool terminfoParam(const char* name, int first, int second, char* out, std::size_t size) {
-    const char* pattern = terminfoString(name);
-    if (!pattern || size == 0) return false;
-    const char* filled = tiparm(pattern, first, second);
-    if (!filled) return false;
+    const char* filled = expandCapability(terminfoString(name), first, second);
+    if (!filled || size == 0) return false;
     std::size_t length = std::strlen(filled);
     if (length >= size) return false;
     std::memcpy(out, filled, length + 1);
     return true;
 }
 
-int terminfoNumber(const char* name) {
-    loadTerminfo();
-    if (setupState == 1) {
-        int value = tigetnum(const_cast<char*>(name));
-        return value >= 0 ? value : -1;
-    }
-    if (std::strcmp(name, "colors") == 0) return 8;
-    if (std::strcmp(name, "cols") == 0) return 80;
-    if (std::strcmp(name, "lines") == 0) return 25;
-    return -1;
-}
 
 void terminalGuardStandardFiles() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
@@ -390,6 +338,48 @@ void terminalGuardStandardFiles() {
         }
     }
 }
+
+namespace {
+
+// Every signal whose default action ends the process; the crashes among them run
+// their handler once (a second fault inside it ends the program at once).
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int endingSignals[] = {
+    SIGINT,  SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+    SIGXCPU, SIGXFSZ,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// The crash handler runs on a stack of its own, so that a stack that overflowed still
+// gives the terminal back.
+alignas(16) char signalStack[64 * 1024];
+
+void useSignalStack() {
+    stack_t stack;
+    std::memset(&stack, 0, sizeof stack);
+    stack.ss_sp = signalStack;
+    stack.ss_size = sizeof signalStack;
+    stack.ss_flags = 0;
+    sigaltstack(&stack, nullptr);
+}
+
+// A signal that the program was started with ignored (nohup, a background job of a
+// shell without job control) stays ignored.
+void installEnding(int sig) {
+    struct sigaction found;
+    if (sigaction(sig, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) return;
+    installHandler(sig, onEndingSignal, SA_ONSTACK);
+}
+
+}  // namespace
 
 void terminalInstallSignals(bool ctrlCIsBreak) {
     breakOnInterrupt = ctrlCIsBreak ? 1 : 0;
@@ -404,18 +394,15 @@ void terminalInstallSignals(bool ctrlCIsBreak) {
             wakePipe[0] = wakePipe[1] = -1;
         }
     }
-    // A signal that the program was started with ignored (nohup, a background job of
-    // a shell without job control) stays ignored.
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-        struct sigaction found;
-        if (sigaction(sig, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) continue;
-        installHandler(sig, onEndingSignal, 0);
-    }
-    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-        installHandler(sig, onCrash, SA_RESETHAND | SA_NODEFER);
-    installHandler(SIGTSTP, onStop, SA_RESTART);
+    useSignalStack();
+    for (int sig : endingSignals) installEnding(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) installEnding(sig);
+    for (int sig : crashSignals) installHandler(sig, onCrash, SA_RESETHAND | SA_NODEFER | SA_ONSTACK);
+    installHandler(SIGTSTP, onStop, SA_RESTART | SA_ONSTACK);
     installHandler(SIGCONT, onContinue, SA_RESTART);
     installHandler(SIGWINCH, onResize, SA_RESTART);
+    // SIGPIPE gets a handler that does nothing: a write to a closed pipe comes back as
+    // EPIPE and ends the program through the lost-output path, terminal given back.
     installHandler(SIGPIPE, onBrokenPipe, 0);
 }
 
@@ -431,6 +418,7 @@ void terminalDrainWake() {
 bool terminalTakeResumed() {
     if (!resumed) return false;
     resumed = 0;
+    if (!handedOver && !restoredForGood) enterUsers();
     return true;
 }
 
@@ -441,7 +429,7 @@ bool terminalTakeResumed() {
 // first, so the stop finds it in its normal modes whichever process stops first.
 void terminalSuspend() {
     if (!handedOver && !restoredForGood) {
-        leaveUsers();
+        leaveUsers(LeaveReason::stop);
         applySaved();
     }
     pid_t group = getpgrp();

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "dos/terminal_caps.h"
+
 namespace dos {
 
 bool inputIsTerminal();   // standard input
@@ -13,13 +15,24 @@ bool outputIsTerminal();  // standard output
 // found so that every way out gives them back.
 void terminalEnterRaw();
 
+// Why the terminal is let go.
+enum class LeaveReason : unsigned char {
+    child,   // a child program runs; the terminal comes back when it ends
+    stop,    // Ctrl-Z; it comes back on resume
+    end,     // the program ends
+    signal,  // inside a signal handler (a stop, an ending signal, a crash)
+};
+
 // Each piece that changes the terminal (the presenter: alternate screen, cursor,
 // colours; the mouse: reporting modes) registers what undoes it and what redoes it.
-// leave() runs, newest first, at exit, on SIGINT/SIGTERM/SIGHUP/SIGQUIT, on a crash,
-// before a child program runs and before a suspend (Ctrl-Z); enter() runs after the
-// child ends and on resume, oldest first. Both write through terminalWrite.
+// leave() runs, newest first, at exit, on every signal whose default action ends the
+// process, on a crash, before a child program runs and before a suspend (Ctrl-Z);
+// enter() runs after the child ends and after a resume, oldest first, never inside a
+// signal handler. Both write through terminalWrite. A leave() for
+// LeaveReason::signal may only write bytes it prepared beforehand: no terminfo, no
+// allocation, no stdio.
 struct TerminalUser {
-    void (*leave)();
+    void (*leave)(LeaveReason reason);
     void (*enter)();
 };
 void terminalRegister(TerminalUser user);
@@ -41,7 +54,11 @@ void terminalWrite(const char* bytes, std::size_t count);
 void terminalSize(int* columns, int* rows);
 bool terminalResized();
 
-// The terminfo string for a capability name ("smcup", "kf1", ...), or null.
+// The capabilities of the terminal the program runs on (TERM), read the first time
+// they are asked for; all empty when neither standard input nor output is a terminal.
+const TerminalCaps& terminalCaps();
+
+// Its string for a capability name ("smcup", "kf1", ...), or null.
 const char* terminfoString(const char* name);
 
 }  // namespace dos
@@ -65,6 +82,8 @@ int terminalWakeFd();
 void terminalDrainWake();
 
 // True once after the program was resumed from a stop: the screen needs a full redraw.
+// The first call after the resume also runs every enter() (the handler that saw the
+// resume does not).
 bool terminalTakeResumed();
 
 // Ctrl-Z typed while the keyboard is raw: gives the terminal back, stops, and takes
@@ -79,11 +98,12 @@ bool terminfoParam(const char* name, int first, int second, char* out, std::size
 // ends it at once instead of through exit() again.
 void terminalMarkExiting();
 
+// True when standard output is a terminal that a full-screen program can draw on: one
+// whose type can place the cursor (not TERM=dumb).
+bool terminalDrawable();
+
 // True when standard output is a terminal that turns LF into CR LF itself (ONLCR),
 // so a line feed there also goes back to the first column.
 bool terminalOutputAddsReturn();
-
-// A terminfo number ("colors"), or -1 when unknown.
-int terminfoNumber(const char* name);
 
 }  // namespace dos

@@ -4,7 +4,12 @@
 #include "selector/main_loop.h"
 
 int main() {
-    dos::startDos({dos::ProgramKind::fullScreen, dos::EndOfInput::escape, false});
+    dos::StartOptions options;
+    options.kind = dos::ProgramKind::fullScreen;
+    options.endOfInput = dos::EndOfInput::escape;
+    options.alternateScreen = true;
+    options.usesMouse = true;
+    dos::startDos(options);
     // A start drive that went away while a child ran (a stick pulled) is asked about,
     // not silently given up on.
     dos::setCriticalErrorHandler(drivePrompt);

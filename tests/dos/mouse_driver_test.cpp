@@ -34,6 +34,7 @@ using dos::MouseRegisters;
         regs = MouseRegisters{};
         if (std::strcmp(line, "show") == 0) regs.ax = 1, dos::mouseInterrupt(regs);
         if (std::strcmp(line, "hide") == 0) regs.ax = 2, dos::mouseInterrupt(regs);
+        dos::mouseSettleReporting();  // as showing the screen does
         if (std::strcmp(line, "leave") == 0) dos::terminalHandOver();
         if (std::strcmp(line, "enter") == 0) dos::terminalTakeBack();
         std::printf("ok %s\n", line);
@@ -423,16 +424,27 @@ TEST(MouseReporting, FollowsThePointerAndTheTerminalsOwner) {
     EXPECT_TRUE(contains(started, sgrOn)) << started;
     EXPECT_FALSE(contains(started, motionOn)) << "no motion reports while the pointer is hidden";
 
+    // Reporting follows the pointer when the screen is shown (settled), not at each call.
     call(1);
+    EXPECT_EQ(terminal.take(), "");
+    dos::mouseSettleReporting();
     EXPECT_EQ(terminal.take(), motionOn);
     call(1);
+    dos::mouseSettleReporting();
     EXPECT_EQ(terminal.take(), "") << "already shown: nothing to change";
     call(2);
+    call(1);
+    dos::mouseSettleReporting();
+    EXPECT_EQ(terminal.take(), "") << "hidden and shown again in between (the clock): nothing sent";
+    call(2);
+    dos::mouseSettleReporting();
     EXPECT_EQ(terminal.take(), motionOffKeepingPresses);
     call(2);
     call(1);
+    dos::mouseSettleReporting();
     EXPECT_EQ(terminal.take(), "") << "still hidden one level down";
     call(1);
+    dos::mouseSettleReporting();
     EXPECT_EQ(terminal.take(), motionOn);
 
     dos::terminalHandOver();
@@ -443,6 +455,7 @@ TEST(MouseReporting, FollowsThePointerAndTheTerminalsOwner) {
 
     call(2);
     call(1);
+    dos::mouseSettleReporting();
     EXPECT_EQ(terminal.take(), "") << "the terminal is not ours while a child has it";
     dos::mouseReportButton(right, true, 3, 3);  // pressed as the child started
 
@@ -456,6 +469,7 @@ TEST(MouseReporting, FollowsThePointerAndTheTerminalsOwner) {
     EXPECT_TRUE(contains(back, motionOn)) << "shown again, so motion again";
 
     call(2);
+    dos::mouseSettleReporting();
     EXPECT_EQ(terminal.take(), motionOffKeepingPresses);
     dos::terminalHandOver();
     terminal.take();

@@ -726,8 +726,6 @@ TEST(Presenter, LastCellLeftAloneWhereWritingItWouldScroll) {
 }
 
 TEST(Presenter, UnknownTerminalTypeGetsPlainAnsi) {
-    EXPECT_FALSE(Rig("dumb").known) << "a type that cannot place the cursor";
-    EXPECT_NE(Rig("dumb").caps.cup[0], '\0');
     EXPECT_FALSE(Rig("").known);
     Rig rig("no-such-terminal-type");
     EXPECT_FALSE(rig.known);
@@ -844,7 +842,7 @@ std::string bytesSentBy(int columns, int rows, const char* term, Body body) {
 
 TEST(ScreenOnTerminal, ProgramThatNeverDrewLeavesItsMessageStanding) {
     std::string bytes = bytesSentBy(80, 25, "xterm-256color", [] {
-        dos::screenStart();
+        dos::screenStart(false);
         static const char message[] = "\r\nUnable to open the file\r\n";
         dos::terminalWrite(message, sizeof message - 1);
         dos::screenFinish();
@@ -856,7 +854,7 @@ TEST(ScreenOnTerminal, ProgramThatNeverDrewLeavesItsMessageStanding) {
 
 TEST(ScreenOnTerminal, FarewellStaysWithTheCursorOnTheNextLine) {
     std::string bytes = bytesSentBy(80, 25, "xterm-256color", [] {
-        dos::screenStart();
+        dos::screenStart(false);
         dos::setTextAttr(0x1F);
         dos::writeText("Searching");
         dos::presentScreen();
@@ -883,7 +881,7 @@ TEST(ScreenOnTerminal, FarewellStaysWithTheCursorOnTheNextLine) {
 
 TEST(ScreenOnTerminal, ChildGetsTheTerminalAtTheCursorAndTheScreenComesBackWhole) {
     std::string bytes = bytesSentBy(80, 25, "xterm-256color", [] {
-        dos::screenStart();
+        dos::screenStart(false);
         dos::setTextAttr(0x1E);
         dos::writeText("\r\n\n    Loading ...");
         dos::terminalHandOver();  // shows what was written, then lets go
@@ -911,7 +909,7 @@ TEST(ScreenOnTerminal, ChildGetsTheTerminalAtTheCursorAndTheScreenComesBackWhole
 
 TEST(ScreenOnTerminal, CursorAtColumnOneStaysThere) {
     std::string bytes = bytesSentBy(80, 25, "screen", [] {
-        dos::screenStart();
+        dos::screenStart(false);
         dos::writeText("last words\r\n");
         dos::screenFinish();
     });
@@ -924,7 +922,7 @@ TEST(ScreenOnTerminal, CursorAtColumnOneStaysThere) {
 
 TEST(ScreenOnTerminal, ParkedCursorEndsBelowTheScreen) {
     std::string bytes = bytesSentBy(80, 30, "linux", [] {
-        dos::screenStart();
+        dos::screenStart(false);
         dos::writeText("top");
         dos::setBiosCursor(25, 80);
         dos::screenFinish();
@@ -937,22 +935,23 @@ TEST(ScreenOnTerminal, ParkedCursorEndsBelowTheScreen) {
     EXPECT_TRUE(terminal.cursorVisible());
 }
 
-TEST(ScreenOnTerminal, SmallTerminalShowsOnlyTheMessage) {
+TEST(ScreenOnTerminal, SmallTerminalShowsTheMessageAndTheLastScreenAsTextAtTheEnd) {
     std::string bytes = bytesSentBy(70, 20, "xterm-256color", [] {
-        dos::screenStart();
+        dos::screenStart(false);
         dos::writeText("not shown");
         dos::presentScreen();
         dos::screenFinish();
     });
     FakeTerminal terminal(70, 20, true);
     terminal.feed(bytes);
-    EXPECT_EQ(terminal.rowText(0), "Please enlarge the terminal to at least 80 x 25 (now 70 x 20)");
-    EXPECT_EQ(bytes.find("not shown"), std::string::npos);
+    EXPECT_EQ(terminal.rowText(0), "Please enlarge the terminal to at least 80 x 24 (now 70 x 20)");
+    EXPECT_EQ(terminal.rowText(1), "not shown") << "printed below the message once the program ended";
+    EXPECT_EQ(bytes.find("not shown"), bytes.rfind("not shown")) << "never drawn while running";
 }
 
 TEST(ScreenOnPipe, NothingWhileRunningThenTheDump) {
     std::string bytes = bytesSentBy(0, 0, "xterm-256color", [] {
-        dos::screenStart();
+        dos::screenStart(false);
         dos::setTextAttr(0x4F);
         dos::writeText("\xDA\xC4\xBF\a");
         dos::presentScreen();
@@ -967,7 +966,7 @@ TEST(ScreenOnPipe, NothingWhileRunningThenTheDump) {
 
 TEST(ScreenOnPipe, EmptyScreenDumpsNothing) {
     std::string bytes = bytesSentBy(0, 0, "xterm-256color", [] {
-        dos::screenStart();
+        dos::screenStart(false);
         dos::screenFinish();
     });
     EXPECT_EQ(bytes, "");

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -17,6 +19,7 @@
 
 #include "dos/breaks.h"
 #include "dos/terminal.h"
+#include "dos/terminal_caps.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/tmux.h"
 
@@ -31,12 +34,35 @@ using Env = std::vector<std::pair<std::string, std::string>>;
 // before it starts and its process id is kept, for signals from outside.
 class ProbeWindow {
 public:
-    explicit ProbeWindow(const std::string& args, const Env& env = {}, const std::string& prefix = "")
-        : session_("stty -a > " + dir_ / "before" + "; sh -c \"" + prefix + "echo \\$\\$ > " + dir_ / "pid" +
-                       "; exec " + testing_support::programPath("dos_probe") + " " + args + "\"",
-                   dir_.path(), env) {}
+    // After the probe the shell writes a line of its own, to show the colours it got.
+    explicit ProbeWindow(const std::string& args, const Env& env = {}, const std::string& prefix = "",
+                         int rows = 25)
+        : session_("stty -a > " + dir_ / "before" + "; echo SHELL-BEFORE; sh -c \"" + prefix + "echo \\$\\$ > " +
+                       dir_ / "pid" + "; exec " + testing_support::programPath("dos_probe") + " " + args +
+                       "\"; status=$?; echo SHELL-AFTER; (exit $status)",
+                   dir_.path(), env, 80, rows) {}
 
     TmuxSession& session() { return session_; }
+    const TempDir& dir() const { return dir_; }
+
+    // The modes the terminal is in, as tmux understood what it was sent.
+    std::string terminalModes() {
+        return session_.paneState(
+            "alt=#{alternate_on} mouse=#{mouse_any_flag}#{mouse_standard_flag}#{mouse_sgr_flag}"
+            "#{mouse_button_flag} keypad=#{keypad_flag}#{keypad_cursor_flag} cursor=#{cursor_flag}");
+    }
+
+    // The shell's line after the probe, with the colours it shows in: no attribute of
+    // the probe's may reach it.
+    std::string shellLineAfter() {
+        std::string screen = session_.capture(true);
+        std::size_t at = screen.find("SHELL-AFTER");
+        if (at == std::string::npos) return "(no SHELL-AFTER line)";
+        std::size_t start = screen.rfind('\n', at);
+        start = start == std::string::npos ? 0 : start + 1;
+        std::size_t end = screen.find('\n', at);
+        return screen.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    }
     bool ready() { return session_.waitFor("READY"); }
     std::string modesBefore() { return testing_support::readFile(dir_ / "before"); }
 
@@ -88,6 +114,8 @@ private:
     TempDir dir_;
     TmuxSession session_;
 };
+
+const std::string modesGivenBack = "alt=0 mouse=0000 keypad=00 cursor=1";
 
 class TerminalInTmux : public ::testing::Test {
 protected:
@@ -174,6 +202,27 @@ TEST_F(TerminalInTmux, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
     }
 }
 
+// The signals nobody types: a full-screen program on the alternate screen with the
+// mouse reporting on, ended by each, leaves none of it behind.
+TEST_F(TerminalInTmux, SignalsFromElsewhereEndTheProgramWithTheTerminalGivenBack) {
+    const int signals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                           SIGXFSZ, SIGSYS,  SIGTRAP, SIGPWR,    SIGRTMIN + 1};
+    for (int sig : signals) {
+        SCOPED_TRACE(strsignal(sig));
+        ProbeWindow window("full alt mouse");
+        ASSERT_TRUE(window.ready());
+        ASSERT_EQ(window.terminalModes(), "alt=1 mouse=1110 keypad=00 cursor=1");
+        pid_t pid = window.pid();
+        ASSERT_GT(pid, 0);
+        ::kill(pid, sig);
+        EXPECT_EQ(window.session().waitExit(), 128 + sig);
+        EXPECT_EQ(window.session().sttySettings(), window.modesBefore());
+        EXPECT_EQ(window.terminalModes(), modesGivenBack);
+        EXPECT_EQ(window.shellLineAfter(), "SHELL-AFTER");
+        EXPECT_TRUE(window.session().waitFor("SHELL-BEFORE")) << "the shell's screen is back";
+    }
+}
+
 struct CrashCase {
     const char* name;
     const char* key;
@@ -185,13 +234,15 @@ TEST_F(TerminalInTmux, ACrashGivesTheTerminalBack) {
         {"segmentation fault", "c", SIGSEGV},
         {"abort", "a", SIGABRT},
         {"uncaught exception", "t", SIGABRT},
+        {"stack overflow", "o", SIGSEGV},
     };
     for (const CrashCase& c : cases) {
-        ProbeWindow window("full crash");
+        ProbeWindow window("full mouse crash");
         ASSERT_TRUE(window.ready()) << c.name;
         window.session().sendKeys({c.key});
         EXPECT_EQ(window.session().waitExit(), 128 + c.signal) << c.name;
         EXPECT_EQ(window.session().sttySettings(), window.modesBefore()) << c.name;
+        EXPECT_EQ(window.terminalModes(), modesGivenBack) << c.name;
     }
 }
 
@@ -329,9 +380,9 @@ TEST_F(TerminalInTmux, AProgramWhoseTerminalGoesAwayEnds) {
 // The registry of terminal users, in a child process: hooks registered there cannot
 // be taken back, and the signal handlers are the whole process's.
 std::string hookLog;
-void leaveFirst() { hookLog += 'a'; }
+void leaveFirst(dos::LeaveReason) { hookLog += 'a'; }
 void enterFirst() { hookLog += 'A'; }
-void leaveSecond() { hookLog += 'b'; }
+void leaveSecond(dos::LeaveReason) { hookLog += 'b'; }
 void enterSecond() { hookLog += 'B'; }
 
 TEST(TerminalHooksDeathTest, LeaveRunsNewestFirstEnterOldestFirstAndEachOnce) {
@@ -356,8 +407,9 @@ TEST(TerminalHooksDeathTest, EndingSignalsRunTheLeaveHooks) {
     EXPECT_EXIT(
         {
             dos::terminalInstallSignals(false);
-            dos::terminalRegister({[] {
-                                       const char text[] = "left\n";
+            dos::terminalRegister({[](dos::LeaveReason reason) {
+                                       const char text[] = "left from the handler\n";
+                                       if (reason != dos::LeaveReason::signal) return;
                                        ssize_t ignored = write(2, text, sizeof text - 1);
                                        (void)ignored;
                                    },
@@ -365,7 +417,7 @@ TEST(TerminalHooksDeathTest, EndingSignalsRunTheLeaveHooks) {
             std::raise(SIGTERM);
             std::_Exit(0);
         },
-        ::testing::KilledBySignal(SIGTERM), "left");
+        ::testing::KilledBySignal(SIGTERM), "left from the handler");
 }
 
 TEST(TerminalHooksDeathTest, ACtrlCDuringAChildDoesNotEndTheParent) {
@@ -406,26 +458,33 @@ TEST(TerminalHooksDeathTest, OutputThatHasGoneAwayEndsTheProgram) {
         ::testing::ExitedWithCode(1), "");
 }
 
-// terminfo is read once a process: each case starts the test program afresh.
+// The terminal's capabilities are read once a process: each case starts afresh.
 TEST(TerminfoDeathTest, KnownTypesComeFromTerminfoAndNoTypeGetsAnXtermLikeSet) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+    dos::TerminalCaps caps{};
+    EXPECT_FALSE(dos::loadTerminalCaps(nullptr, &caps));
+    EXPECT_STREQ(dos::capabilityString(caps, "smcup"), "\033[?1049h");
+    EXPECT_STREQ(dos::capabilityString(caps, "kf1"), "\033OP");
+    EXPECT_EQ(dos::capabilityString(caps, "no-such-capability"), nullptr);
+    EXPECT_EQ(caps.colours, 8);
+    EXPECT_STREQ(dos::expandCapability(caps.cup, 2, 3), "\033[3;4H");
+
+    EXPECT_TRUE(dos::loadTerminalCaps("linux", &caps));
+    EXPECT_STREQ(dos::capabilityString(caps, "kf1"), "\033[[A");
+    EXPECT_EQ(dos::capabilityString(caps, "smcup"), nullptr) << "the console has no alternate screen";
+
+    EXPECT_TRUE(dos::loadTerminalCaps("dumb", &caps));
+    EXPECT_EQ(caps.cup[0], '\0') << "a type that cannot place the cursor";
+
+    // Between pipes a program reads no terminfo at all, whatever TERM says.
     EXPECT_EXIT(
         {
-            unsetenv("TERM");
-            char cup[32] = "";
-            bool ok = dos::terminfoParam("cup", 2, 3, cup, sizeof cup) &&
-                      std::string(cup) == "\033[3;4H" &&
-                      std::string(dos::terminfoString("smcup")) == "\033[?1049h" &&
-                      dos::terminfoString("no-such-capability") == nullptr &&
-                      dos::terminfoNumber("colors") == 8 && !dos::terminfoParam("cup", 1, 1, cup, 4);
-            std::_Exit(ok ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-    EXPECT_EXIT(
-        {
-            setenv("TERM", "linux", 1);
-            bool ok = std::string(dos::terminfoString("kf1")) == "\033[[A" &&
-                      dos::terminfoString("smcup") == nullptr;
+            setenv("TERM", "xterm-256color", 1);
+            int null = open("/dev/null", O_RDWR);
+            dup2(null, STDIN_FILENO);
+            dup2(null, STDOUT_FILENO);
+            bool ok = dos::terminfoString("cup") == nullptr && dos::terminfoString("kf1") == nullptr &&
+                      !dos::terminalDrawable();
             std::_Exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -134,6 +134,12 @@ int TmuxSession::waitExit(int timeoutMs) {
     return -1;
 }
 
+std::string TmuxSession::paneState(const std::string& format) {
+    std::string text = tmux("display-message -p -t 0 " + quote(format));
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
 std::string TmuxSession::sttySettings() {
     std::string tty = tmux("display-message -p -t 0 '#{pane_tty}'");
     while (!tty.empty() && (tty.back() == '\n' || tty.back() == '\r')) tty.pop_back();

@@ -34,6 +34,9 @@ public:
     bool waitStable(int quietMs = 250, int timeoutMs = 5000);
     // Waits until the program in the window has ended; its exit status, or -1.
     int waitExit(int timeoutMs = 5000);
+    // What tmux knows of the pane, by its format variables:
+    // paneState("#{alternate_on}#{mouse_any_flag}").
+    std::string paneState(const std::string& format);
     // The terminal modes (stty -a) of the pane's tty, read from outside.
     std::string sttySettings();
     void resize(int columns, int rows);

@@ -2,6 +2,8 @@
 // reads keys and writes the codes it got, separated by blanks.
 //
 //   full       a full-screen program (else a console program)
+//   alt        it draws on the terminal's alternate screen
+//   mouse      it uses the mouse
 //   break      the end of input is a control-break (else Esc)
 //   ctrlc      Ctrl-C is a break (else the key 3)
 //   nohandler  no break handler is set (a break then ends the program with status 1)
@@ -13,7 +15,7 @@
 //   return     ends by returning from main instead of exitProgram
 //   child=PATH the key "r" runs the program at the DOS path PATH
 //   crash      the key "c" raises SIGSEGV, "a" aborts, "t" throws an exception that
-//              nobody catches
+//              nobody catches, "o" overflows the stack
 //
 // The break handler writes "BREAK" and ends with status 3.
 
@@ -41,6 +43,15 @@ void show(const char* text) {
         dos::consoleWrite(text);
 }
 
+// Recurses until the stack runs out; the volatile frame keeps the compiler from
+// turning the recursion into a loop.
+__attribute__((noinline)) int overflowStack(int depth) {
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    if (depth < 0) return 0;  // never: the depth only grows until the stack is gone
+    return overflowStack(depth + 1) + frame[0];
+}
+
 void onBreak() {
     show("BREAK\r\n");
     dos::exitProgram(3);
@@ -59,6 +70,8 @@ int main(int argc, char** argv) {
     int count = -1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "full") == 0) options.kind = dos::ProgramKind::fullScreen;
+        if (std::strcmp(argv[i], "alt") == 0) options.alternateScreen = true;
+        if (std::strcmp(argv[i], "mouse") == 0) options.usesMouse = true;
         if (std::strcmp(argv[i], "break") == 0) options.endOfInput = dos::EndOfInput::controlBreak;
         if (std::strcmp(argv[i], "ctrlc") == 0) options.ctrlCIsBreak = true;
         if (std::strcmp(argv[i], "nohandler") == 0) handler = false;
@@ -105,6 +118,7 @@ int main(int argc, char** argv) {
         if (crash && code == 'c') std::raise(SIGSEGV);
         if (crash && code == 'a') std::abort();
         if (crash && code == 't') throw std::runtime_error("probe");
+        if (crash && code == 'o') std::_Exit(overflowStack(1) == 0 ? 0 : 1);
         if (count < 0 && (code == 'q' || code == 27)) break;
     }
     show("\r\nDONE\r\n");
