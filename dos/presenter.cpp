@@ -417,4 +417,12 @@ void presenterRelease(Presenter* p, int column, int row, bool nextLine, ByteSink
     }
 }
 
+void presenterEraseBelow(Presenter* p, ByteSink* sink) {
+    if (p->caps.ed[0] == '\0') return;
+    sinkPutText(sink, p->caps.sgr0);
+    p->pen = penReset;
+    sinkPutText(sink, p->caps.ed);
+    for (std::uint32_t& cell : p->shown) cell = unknownCell;
+}
+
 }  // namespace dos

@@ -63,4 +63,7 @@ void presenterUpdate(Presenter* presenter, const PresenterFrame& frame, ByteSink
 // the given cell (from 0), or at the start of the line below it when nextLine is set.
 void presenterRelease(Presenter* presenter, int column, int row, bool nextLine, ByteSink* sink);
 
+// Erases from the cursor to the end of the terminal in the terminal's own colours.
+void presenterEraseBelow(Presenter* presenter, ByteSink* sink);
+
 }  // namespace dos

@@ -210,18 +210,26 @@ void present(bool allowBell, bool flush = true) {
 
 // Puts the terminal's cursor where the program's is, or below the screen when the
 // program has hidden it (or its row is not shown).
+// The rows below that hold nothing are erased to the terminal's own colours, so that
+// none of the program's stays under the shell's prompt.
 void releaseTerminal(bool toNextLine) {
-    int column = 0, row = 0;
-    bool shown = screenHardwareCursor(&column, &row);
-    row = terminalRowOf(row);
+    int column = 0, screenRow = 0;
+    bool shown = screenHardwareCursor(&column, &screenRow);
+    int row = terminalRowOf(screenRow);
     if (!shown || row < 0) {
         column = 0;
         row = host.shownRows - 1;
+        screenRow = screenRows - 1;
         toNextLine = true;
     } else if (toNextLine) {
         toNextLine = column != 0;
     }
     presenterRelease(&host.presenter, column, row, toNextLine, &host.sink);
+    int firstFreeRow = toNextLine ? screenRow + 1 : column == 0 ? screenRow : screenRows;
+    bool nothingBelow = firstFreeRow < screenRows && !host.presenter.tooSmall;
+    for (int r = firstFreeRow; r < screenRows && nothingBelow; ++r)
+        if (rowHoldsText(screenCells(), r)) nothingBelow = false;
+    if (nothingBelow) presenterEraseBelow(&host.presenter, &host.sink);
     sinkFlush(&host.sink);
 }
 

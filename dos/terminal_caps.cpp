@@ -63,6 +63,7 @@ constexpr CapabilityField capabilityFields[] = {
     {"civis", &TerminalCaps::civis, "\033[?25l"},
     {"cnorm", &TerminalCaps::cnorm, "\033[?25h"},
     {"clear", &TerminalCaps::clear, "\033[H\033[2J"},
+    {"ed", &TerminalCaps::ed, "\033[J"},
     {"bel", &TerminalCaps::bel, "\a"},
     {"smcup", &TerminalCaps::smcup, "\033[?1049h"},
     {"rmcup", &TerminalCaps::rmcup, "\033[?1049l"},

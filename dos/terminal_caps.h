@@ -23,7 +23,7 @@ struct TerminalCaps {
         setb[capabilityLength];
     // the screen, the cursor's visibility, the modes a program may leave behind
     char civis[capabilityLength], cnorm[capabilityLength], clear[capabilityLength],
-        bel[capabilityLength];
+        ed[capabilityLength], bel[capabilityLength];
     char smcup[capabilityLength], rmcup[capabilityLength], rmkx[capabilityLength];
     // what the keys send
     char kf1[capabilityLength], kf2[capabilityLength], kf3[capabilityLength], kf4[capabilityLength],
