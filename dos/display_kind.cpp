@@ -13,7 +13,7 @@ constexpr int coloursNeeded = 8;
 
 bool displayShowsColour() {
     if (!outputIsTerminal()) return true;
-    return terminfoNumber("colors") >= coloursNeeded;
+    return terminalCaps().colours >= coloursNeeded;
 }
 
 }  // namespace dos

@@ -3,7 +3,12 @@
 #include "textui/full_screen.h"
 
 int main() {
-    dos::startDos({dos::ProgramKind::fullScreen, dos::EndOfInput::escape, false});
+    dos::StartOptions options;
+    options.kind = dos::ProgramKind::fullScreen;
+    options.endOfInput = dos::EndOfInput::escape;
+    options.alternateScreen = true;  // a menu program: the screen it leaves is not its result
+    options.usesMouse = true;
+    dos::startDos(options);
     static KnobsSession session;
     startKnobs(session);
     int status = runKnobs(session);
