@@ -15,7 +15,13 @@ int main(int argc, char** argv) {
     RndlArguments arguments = parseArguments(argc, argv);
     bool transfer = arguments.mode == MODE_IMPORT || arguments.mode == MODE_EXPORT;
     bool console = transfer || arguments.mode == MODE_BAD_OPTION;
-    dos::startDos({console ? dos::ProgramKind::console : dos::ProgramKind::fullScreen, dos::EndOfInput::escape, false});
+    dos::StartOptions options;
+    options.kind = console ? dos::ProgramKind::console : dos::ProgramKind::fullScreen;
+    options.endOfInput = dos::EndOfInput::escape;
+    // The full-screen manager is a menu program: its own screen, and the mouse.
+    options.alternateScreen = !console;
+    options.usesMouse = !console;
+    dos::startDos(options);
     if (arguments.mode == MODE_BAD_OPTION) {
         dos::consolePrintf("Unknown option %s.  Use RNDL [BOOK], RNDL /IMPORT=FILE [BOOK] or RNDL /EXPORT=FILE [BOOK]\r\n",
                            arguments.badOption);
