@@ -7,7 +7,6 @@
 #include "dos/codepage_text.h"
 #include "dos/environment.h"
 #include "dos/host_program.h"
-#include "dos/host_text.h"
 
 namespace dos {
 
@@ -26,8 +25,8 @@ bool dialerInstalled() { return dialerSetting() != nullptr; }
 int dialNumber(const char* number) {
     const char* setting = dialerSetting();
     if (!setting || !number) return -1;
-    // The program is a host name; the number is text, which goes out in UTF-8.
-    std::vector<std::string> args{textToHost(setting), utf8OfCp437(number, std::strlen(number))};
+    // The program as the host's environment names it; the number is text, in UTF-8.
+    std::vector<std::string> args{hostEnvironmentValue("DOS_DIAL"), utf8OfCp437(number, std::strlen(number))};
     return runHostProgram(args, "");
 }
 

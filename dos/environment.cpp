@@ -106,6 +106,15 @@ const char* environmentEntry(int index) {
     return t.entries[index].c_str();
 }
 
+const char* hostEnvironmentValue(const char* name) {
+    if (!usableName(name)) return nullptr;
+    int at = find(name);
+    if (at < 0) return nullptr;
+    // The host's form of the name may differ in length; it holds no "=" either.
+    const std::string& entry = table.hostEntries[at];
+    return entry.c_str() + entry.find('=') + 1;
+}
+
 const char* hostEnvironmentEntry(int index) {
     EnvironmentTable& t = loadedTable();
     if (index < 0 || static_cast<std::size_t>(index) >= t.hostEntries.size()) return nullptr;

@@ -27,6 +27,11 @@ int unsetEnvironmentValue(const char* name);
 int environmentCount();
 const char* environmentEntry(int index);
 
+// The value of the variable in the host's form (see hostEnvironmentEntry), or null when
+// it is not set. For settings that name a host program or file, which the host's own
+// bytes must reach even where code page 437 has no form for some of them.
+const char* hostEnvironmentValue(const char* name);
+
 // The same entry in the host's form, as a child receives it: the host's own bytes
 // for an entry the programs did not change, else the entry converted back.
 const char* hostEnvironmentEntry(int index);

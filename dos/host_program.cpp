@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "dos/host_io.h"
-#include "dos/host_text.h"
 
 namespace dos {
 
@@ -99,7 +98,7 @@ std::vector<std::string> hostCommandWords(const char* command) {
         if (*at == '\0') return words;
         const char* start = at;
         while (*at != '\0' && !isWordBlank(*at)) ++at;
-        words.push_back(textToHost(std::string(start, static_cast<std::size_t>(at - start)).c_str()));
+        words.emplace_back(start, static_cast<std::size_t>(at - start));
     }
 }
 

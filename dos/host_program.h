@@ -14,8 +14,8 @@ namespace dos {
 // the input, or was ended by a signal.
 int runHostProgram(const std::vector<std::string>& args, const std::string& input);
 
-// The words of a command written in the DOS environment ("lp -d office"), split on
-// blanks and tabs, each in the host's form (host_text.h).
+// The words of a command in the host's form ("lp -d office"), split on blanks and
+// tabs.
 std::vector<std::string> hostCommandWords(const char* command);
 
 }  // namespace dos

@@ -11,11 +11,12 @@ namespace dos {
 
 namespace {
 
-const char* printerSetting() {
-    const char* value = getEnvironmentValue("DOS_PRN");
+const char* settingIn(const char* value) {
     while (value && (*value == ' ' || *value == '\t')) ++value;
     return value && *value ? value : nullptr;
 }
+
+const char* printerSetting() { return settingIn(getEnvironmentValue("DOS_PRN")); }
 
 bool appendToFile(const char* dosPath, const std::string& text) {
     DosFile* file = openFile(dosPath, "ab");
@@ -35,7 +36,8 @@ bool printText(const char* text, std::size_t length) {
     std::string utf8 = utf8OfCp437(text ? text : "", length);
     if (utf8.size() > 0x7FFFFFFF) return false;
     if (setting[0] != '|') return appendToFile(setting, utf8);
-    std::vector<std::string> words = hostCommandWords(setting + 1);
+    // The program's words as the host's environment spells them.
+    std::vector<std::string> words = hostCommandWords(settingIn(hostEnvironmentValue("DOS_PRN")) + 1);
     return !words.empty() && runHostProgram(words, utf8) == 0;
 }
 

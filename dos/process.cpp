@@ -132,7 +132,13 @@ int runCommandLine(const char* line) {
     const char* comspec = getEnvironmentValue("COMSPEC");
     if (!line || !comspec || !*comspec) return -1;
     std::string host;
-    if (!hostPath(comspec, host) || !isRunnable(host)) return -1;
+    // A host path is taken as the host's environment spells it: it may hold characters
+    // that code page 437 lacks (a user's home folder).
+    if (comspec[0] == '/')
+        host = hostEnvironmentValue("COMSPEC");
+    else if (!hostPath(comspec, host))
+        return -1;
+    if (!isRunnable(host)) return -1;
     return spawnAndWait({host, "/C", textToHost(line)});
 }
 

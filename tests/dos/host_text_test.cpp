@@ -11,6 +11,8 @@
 #include "dos/codepage.h"
 #include "dos/environment.h"
 #include "dos/host_text.h"
+#include "dos/dialer.h"
+#include "dos/printer.h"
 #include "dos/process.h"
 #include "tests/dos/host_locale.h"
 #include "tests/dos/temp_drive.h"
@@ -21,6 +23,7 @@ namespace {
 using dos_testing::PlainHost;
 using dos_testing::ScopedLocale;
 using dos_testing::Utf8Host;
+using testing_support::makeDirs;
 using testing_support::readFile;
 using testing_support::writeFile;
 
@@ -208,6 +211,36 @@ TEST_F(ChildText, WithoutAUtf8LocaleChildrenGetTheBytes) {
     ASSERT_EQ(dos::setEnvironmentValue("QUILD_SEEN", "gr\x81" "e"), 0);
     EXPECT_EQ(dos::runProgramWithTail("C:\\SHOW.COM", " M\x81LLER"), 0);
     EXPECT_EQ(readFile(report), "M\x81LLER|gr\x81" "e|");
+}
+
+// The settings that name host programs are the host's: a folder whose name code page
+// 437 cannot carry (a user's home) still leads to the program.
+TEST_F(ChildText, SettingsThatNameHostProgramsKeepTheHostsOwnBytes) {
+    Utf8Host utf8;
+    std::string far = c + "/\xE6\x97\xA5\xE6\x9C\xAC";
+    makeDirs(far);
+    writeFile(far + "/run.sh", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$REPORT\"\nexit 7\n");
+    ASSERT_EQ(chmod((far + "/run.sh").c_str(), 0755), 0);
+    struct Setting {
+        const char* name;
+        std::string value;
+    };
+    // the printer's and the dialler's programs get the host's own environment
+    const Setting settings[] = {{"COMSPEC", far + "/run.sh"}, {"DOS_DIAL", far + "/run.sh"},
+                                {"DOS_PRN", " |" + far + "/run.sh -d \xC3\xBC"}, {"REPORT", report}};
+    for (const Setting& s : settings) setenv(s.name, s.value.c_str(), 1);
+    dos::reloadEnvironment();
+    EXPECT_STREQ(dos::getEnvironmentValue("COMSPEC"), (c + "/??/run.sh").c_str());  // what programs see
+
+    EXPECT_EQ(dos::runCommandLine("DIR M\x81LLER"), 7);
+    EXPECT_EQ(readFile(report), "/C|DIR M\xC3\xBCLLER|");
+    EXPECT_EQ(dos::dialNumber("555 \x82"), 7);
+    EXPECT_EQ(readFile(report), "555 \xC3\xA9|");
+    EXPECT_FALSE(dos::printText("x", 1));  // the program ends with 7: not printed
+    EXPECT_EQ(readFile(report), "-d|\xC3\xBC|");
+
+    for (const Setting& s : settings) unsetenv(s.name);
+    dos::reloadEnvironment();
 }
 
 }  // namespace
