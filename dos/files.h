@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "dos/dos_names.h"  // dosNameMatches, for directory searches
 
@@ -61,6 +62,15 @@ int identifyOpenFile(DosFile* file, FileIdentity* identity);
 
 // The byte position of the next read in a binary file; -1 when it can't be had.
 long long filePosition(DosFile* file);
+
+// An open file that closes itself. A scope left before the file was closed on purpose
+// (an early return, a break unwinding the stack) abandons it: a replacing write then
+// leaves the old file, a reading is simply closed. Close on purpose with
+// closeFile(handle.release()), which reports whether what was written arrived.
+struct FileAbandoner {
+    void operator()(DosFile* file) const { abandonFile(file); }
+};
+using FileHandle = std::unique_ptr<DosFile, FileAbandoner>;
 
 // fgets: reads at most size - 1 bytes, up to and including the next LF, and ends
 // them with NUL. Returns buf, or null at the end of the file (nothing read).

@@ -44,15 +44,18 @@ void batchDirFromLine(const char* line, char* out, std::size_t size) {
                   needsBackslash ? "\\" : "");
 }
 
-bool appendPathLine(const char* dosPath) {
-    // Where the text ends for DOS (the first Ctrl-Z) and whether it ends with a line end.
-    dos::DosFile* in = dos::openFile(dosPath, "rb");
+namespace {
+
+// Where the text ends for DOS (the first Ctrl-Z, else the end of the file) and whether
+// what stands before that ends with a line end.
+bool measureText(const char* dosPath, long& textEnd, bool& endsWithLine) {
+    dos::FileHandle in{dos::openFile(dosPath, "rb")};
     if (!in) return false;
-    long textEnd = -1;
+    textEnd = -1;
     long offset = 0;
     char last = '\n';
     char block[4096];
-    for (int got; (got = dos::readBytes(in, block, sizeof block)) > 0; offset += got) {
+    for (int got; (got = dos::readBytes(in.get(), block, sizeof block)) > 0; offset += got) {
         for (int i = 0; i < got && textEnd < 0; ++i) {
             if (block[i] == ctrlZ)
                 textEnd = offset + i;
@@ -60,41 +63,43 @@ bool appendPathLine(const char* dosPath) {
                 last = block[i];
         }
     }
-    dos::closeFile(in);
-    const char* lead = last == '\n' ? "" : "\r\n";
+    if (textEnd < 0) textEnd = offset;
+    endsWithLine = last == '\n';
+    return true;
+}
 
-    if (textEnd < 0) {
-        dos::DosFile* out = dos::openFile(dosPath, "ab");
-        if (!out) return false;
-        bool written = dos::writeText(out, lead) == 0 && dos::writeText(out, pathLine) == 0;
-        return dos::closeFile(out) == 0 && written;
-    }
+}  // namespace
 
-    // The line goes in front of the Ctrl-Z; the file is replaced whole or not at all.
-    in = dos::openFile(dosPath, "rb");
+bool appendPathLine(const char* dosPath) {
+    long textEnd;
+    bool endsWithLine;
+    if (!measureText(dosPath, textEnd, endsWithLine)) return false;
+    const char* lead = endsWithLine ? "" : "\r\n";
+
+    // The file is written anew with the line in place and replaces the old one only
+    // when all of it arrived: on a full disk the old file stays, never a torn line.
+    dos::FileHandle in{dos::openFile(dosPath, "rb")};
     if (!in) return false;
-    dos::DosFile* out = dos::openFileReplacing(dosPath);
-    if (!out) {
-        dos::closeFile(in);
-        return false;
-    }
-    bool written = true;
+    dos::FileHandle out{dos::openFileReplacing(dosPath)};
+    if (!out) return false;
+    char block[4096];
     long copied = 0;
     bool lineWritten = false;
-    for (int got; written && (got = dos::readBytes(in, block, sizeof block)) > 0;) {
+    auto writeLine = [&] {
+        lineWritten = true;
+        return dos::writeText(out.get(), lead) == 0 && dos::writeText(out.get(), pathLine) == 0;
+    };
+    bool written = true;
+    for (int got; written && (got = dos::readBytes(in.get(), block, sizeof block)) > 0; copied += got) {
         int head = got;
         if (!lineWritten && copied + got > textEnd) head = static_cast<int>(textEnd - copied);
-        written = dos::writeBytes(out, block, head) == head;
-        if (written && head < got) {
-            written = dos::writeText(out, lead) == 0 && dos::writeText(out, pathLine) == 0 &&
-                      dos::writeBytes(out, block + head, got - head) == got - head;
-            lineWritten = true;
-        }
-        copied += got;
+        written = dos::writeBytes(out.get(), block, head) == head;
+        if (written && head < got)
+            written = writeLine() && dos::writeBytes(out.get(), block + head, got - head) == got - head;
     }
-    dos::closeFile(in);
-    // After a failed write the layer keeps the old file at close.
-    return dos::closeFile(out) == 0 && written && lineWritten;
+    if (written && !lineWritten) written = writeLine();
+    if (!written) return false;  // the handle abandons the new file
+    return dos::closeFile(out.release()) == 0;
 }
 
 void checkAutoexecPath(InstallState& state) {
@@ -112,7 +117,7 @@ void checkAutoexecPath(InstallState& state) {
         return;
     }
 
-    dos::DosFile* file = dos::openFile("c:\\autoexec.bat", "r");
+    dos::FileHandle file{dos::openFile("c:\\autoexec.bat", "r")};
     if (!file) {
         dos::consoleWrite("\r\n   C:\\AUTOEXEC.BAT could not be read - PATH not checked\r\n");
         return;
@@ -120,14 +125,14 @@ void checkAutoexecPath(InstallState& state) {
     bool pathSeen = false;
     char piece[300];
     char upper[sizeof piece];
-    while (dos::readLine(file, piece, sizeof piece)) {
+    while (dos::readLine(file.get(), piece, sizeof piece)) {
         dos::upperCopy(piece, upper, sizeof upper);
         if (std::strstr(upper, "PATH")) {
             pathSeen = true;
             batchDirFromLine(upper, state.batchDir, sizeof state.batchDir);
         }
     }
-    dos::closeFile(file);
+    file.reset();
     if (pathSeen) return;
 
     dos::consoleWrite("   No path found.  Adding ...");

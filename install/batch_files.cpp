@@ -31,11 +31,11 @@ void confirmBatchDir(InstallState& state) {
     dos::consoleWrite("\r\n\n");
 }
 
+// A file the user may not write is refused by the replacing open and stays as it was.
 bool writeWhole(const char* path, const char* bytes, int length) {
-    dos::DosFile* file = dos::openFileReplacing(path);
-    if (!file) return false;
-    bool written = dos::writeBytes(file, bytes, length) == length;
-    return dos::closeFile(file) == 0 && written;
+    dos::FileHandle file{dos::openFileReplacing(path)};
+    if (!file || dos::writeBytes(file.get(), bytes, length) != length) return false;
+    return dos::closeFile(file.release()) == 0;
 }
 
 }  // namespace

@@ -25,24 +25,30 @@ int composeCopyCommand(const InstallState& state, const char* name, char* out, s
     return length;
 }
 
-void copyOne(const InstallState& state, const char* name) {
+bool copyOne(const InstallState& state, const char* name) {
     char command[160];
-    if (composeCopyCommand(state, name, command, sizeof command) < 0) return;
+    if (composeCopyCommand(state, name, command, sizeof command) < 0) return false;
     dos::consolePrintf("   %s ", command);
     // What the interpreter reports of the copy is its own; but when no interpreter
     // could start, nothing would tell the user that the file was never copied.
-    if (dos::runCommandLine(command) == -1) dos::consoleWrite("- no command interpreter (COMSPEC); not copied\r\n");
+    int completion = dos::runCommandLine(command);
+    if (completion == -1) dos::consoleWrite("- no command interpreter (COMSPEC); not copied\r\n");
     dos::consoleWrite("\r");
+    return completion == 0;
 }
 
-void copyFiles(const InstallState& state) {
-    for (const char* name : AlwaysCopyList) copyOne(state, name);
+void copyFiles(InstallState& state) {
+    state.filesNotCopied = 0;
+    auto copy = [&state](const char* name) {
+        if (!copyOne(state, name)) ++state.filesNotCopied;
+    };
+    for (const char* name : AlwaysCopyList) copy(name);
     for (const char* name : CopyIfAbsentList) {
         if (installed(state, name))
             dos::consolePrintf("   %s exists; file not copied\r\n\n", name);
         else
-            copyOne(state, name);
+            copy(name);
     }
     for (const char* name : CopyIfPresentList)
-        if (installed(state, name)) copyOne(state, name);
+        if (installed(state, name)) copy(name);
 }

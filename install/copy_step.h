@@ -19,8 +19,9 @@ inline constexpr const char* CopyIfPresentList[] = {"QUILD.EXE"};
 int composeCopyCommand(const InstallState& state, const char* name, char* out, std::size_t size);
 
 // Echoes the command, runs it through the command interpreter (its report follows on
-// the screen; the outcome is not examined) and ends with a lone CR.
-void copyOne(const InstallState& state, const char* name);
+// the screen) and ends with a lone CR. False when the copy did not happen: the
+// interpreter could not start or reported a failure.
+bool copyOne(const InstallState& state, const char* name);
 
-// All three lists, in order.
-void copyFiles(const InstallState& state);
+// All three lists, in order; counts in state.filesNotCopied the copies that failed.
+void copyFiles(InstallState& state);

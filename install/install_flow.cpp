@@ -74,6 +74,18 @@ void chooseSubdirectory(InstallState& state) {
     if (state.installSubdir[0] == '\0') std::snprintf(state.installSubdir, sizeof state.installSubdir, "\\");
 }
 
+}  // namespace
+
+bool makeInstallDirectory(const char* dosPath) {
+    if (dos::makeDir(dosPath) == 0) return true;
+    // Another installation (or the user) may have made it since it was looked for.
+    dos::FindData found;
+    return dos::findFirst(dosPath, dos::attrDirectory | dos::attrHidden | dos::attrSystem, &found) == 0 &&
+           (found.attrib & dos::attrDirectory) != 0;
+}
+
+namespace {
+
 void prepareDirectory(InstallState& state) {
     std::snprintf(state.destinationPath, sizeof state.destinationPath, "%c:%s", driveLetter(state.targetDrive),
                   state.installSubdir);
@@ -83,7 +95,7 @@ void prepareDirectory(InstallState& state) {
         dos::consolePrintf("\r\n\n   Beginning installation to existing %s\r\n\n", state.destinationPath);
     } else {
         dos::consolePrintf("\r\n\n   Creating directory %s\r\n", state.destinationPath);
-        if (dos::makeDir(state.destinationPath) != 0) installError(ERROR_DIRECTORY);
+        if (!makeInstallDirectory(state.destinationPath)) installError(ERROR_DIRECTORY);
     }
 
     dos::setDrive(state.targetDrive);

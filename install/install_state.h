@@ -17,6 +17,7 @@ struct InstallState {
     // Ends with "\" once set. One more than the field: a full field gets its "\" added.
     char batchDir[batchDirLimit + 2] = "";
     bool noAutoexec = false;  // C:\AUTOEXEC.BAT is missing: no batch files
+    int filesNotCopied = 0;   // copies the command interpreter did not make
 };
 
 // The drive's letter as every text shows it.

@@ -54,11 +54,12 @@ void showReleaseNotes(const InstallState& state) {
 
     char notesPath[16];
     std::snprintf(notesPath, sizeof notesPath, "%c:INFO.TXT", driveLetter(state.sourceDrive));
-    if (dos::DosFile* notes = dos::openFile(notesPath, "r")) {
-        pageNotes(notes);
-        dos::closeFile(notes);
-    }
+    if (dos::FileHandle notes{dos::openFile(notesPath, "r")}) pageNotes(notes.get());
     dos::consoleWrite("\r\n");
+    // The completion line alone would tell a user whose copies failed that all is well.
+    if (state.filesNotCopied > 0)
+        dos::consolePrintf("\r\n   %d %s not copied\r\n", state.filesNotCopied,
+                           state.filesNotCopied == 1 ? "file was" : "files were");
     dos::consoleWrite("\r\n   File installation is complete\r\n");
-    dos::exitProgram(0);
+    dos::exitProgram(state.filesNotCopied > 0 ? 1 : 0);
 }

@@ -14,19 +14,14 @@ bool backupPresent(const char* path) {
 
 // The whole file as it was, the way a rename would keep it.
 void copyFile(const char* from, const char* to) {
-    dos::DosFile* in = dos::openFile(from, "rb");
+    dos::FileHandle in{dos::openFile(from, "rb")};
     if (!in) return;
-    dos::DosFile* out = dos::openFileReplacing(to);
-    if (!out) {
-        dos::closeFile(in);
-        return;
-    }
+    dos::FileHandle out{dos::openFileReplacing(to)};
+    if (!out) return;
     char block[4096];
-    bool written = true;
-    for (int got; written && (got = dos::readBytes(in, block, sizeof block)) > 0;)
-        written = dos::writeBytes(out, block, got) == got;
-    dos::closeFile(in);
-    dos::closeFile(out);
+    for (int got; (got = dos::readBytes(in.get(), block, sizeof block)) > 0;)
+        if (dos::writeBytes(out.get(), block, got) != got) return;
+    dos::closeFile(out.release());
 }
 
 }  // namespace
@@ -38,18 +33,21 @@ void updateSetupRecord(const InstallState& state) {
         !dos::joinDosPath(state.destinationPath, "selprefs.bak", backupPath, sizeof backupPath))
         return;
 
-    dos::DosFile* file = dos::openFile(recordPath, "rb");
-    if (!file) return;
     unsigned char record[setupRecordSize] = {};  // a short record keeps zeros in the rest
-    dos::readBytes(file, record, setupRecordSize);
-    dos::closeFile(file);
+    {
+        dos::FileHandle file{dos::openFile(recordPath, "rb")};
+        if (!file) return;
+        dos::readBytes(file.get(), record, setupRecordSize);
+    }
 
+    // A record the user may not write is refused here: it stays as it was, and
+    // without a change there is nothing to back up.
+    dos::FileHandle out{dos::openFileReplacing(recordPath)};
+    if (!out) return;
     // Copying instead of renaming keeps selprefs.dat in place until the new record is.
     if (!backupPresent(backupPath)) copyFile(recordPath, backupPath);
 
     for (int offset : enabledSlotOffsets) record[offset] = 1;
-    dos::DosFile* out = dos::openFileReplacing(recordPath);
-    if (!out) return;
-    dos::writeBytes(out, record, setupRecordSize);
-    dos::closeFile(out);
+    if (dos::writeBytes(out.get(), record, setupRecordSize) != setupRecordSize) return;
+    dos::closeFile(out.release());
 }

@@ -128,15 +128,17 @@ TEST(CompleteInstallation, WithoutACommandInterpreterTheStepsGoOn) {
         options.env[1].second = comspec;
         options.input = "Y\r\r";
         RunResult run = runBuilt("INSTALL", options);
-        ASSERT_EQ(run.status, 0) << run.output;
-        // Each copy says it could not be made, and the installation goes on.
+        // Each copy says it could not be made, and the installation goes on; at the
+        // end the count of files not copied, and a failure's exit status.
+        ASSERT_EQ(run.status, 1) << run.output;
         const std::string notCopied = "- no command interpreter (COMSPEC); not copied\r\n\r";
         std::string copies;
         for (const std::string& name : alwaysCopiedNames()) copies += copyEcho(name, "C:\\QUILD") + notCopied;
         copies += copyEcho("ADDRESS.PBK", "C:\\QUILD") + notCopied;
         EXPECT_EQ(run.output, upToSubdirField() + "\r\n\n   Creating directory C:\\QUILD\r\n" +
                                   "   Copying files to destination \r\n" + copies + batchFilesText("C:\\DOS\\") +
-                                  releaseNotesText(infoPieces(3)) + completionText());
+                                  releaseNotesText(infoPieces(3)) + "\r\n\r\n   11 files were not copied" +
+                                  completionText());
         EXPECT_FALSE(fileExists(box.hdFile("QUILD/RNDL.COM")));
         EXPECT_EQ(readFile(box.hdFile("DOS/ASKIT.BAT")), askitBatch("\\QUILD"));
     }
@@ -351,8 +353,9 @@ TEST(ReleaseNotes, MissingNotesGoStraightToTheEnd) {
     InstallSandbox box;
     std::remove(box.floppyFile("INFO.TXT").c_str());
     RunResult run = box.run({"C:"}, "Y\r");
-    ASSERT_EQ(run.status, 0) << run.output;
-    std::string tail = " was not located.\r\n\n" + completionText();
+    // its copy failed too
+    ASSERT_EQ(run.status, 1) << run.output;
+    std::string tail = " was not located.\r\n\n\r\n\r\n   1 file was not copied" + completionText();
     EXPECT_EQ(run.output.substr(run.output.size() - tail.size()), tail);
 }
 

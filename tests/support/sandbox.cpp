@@ -1,4 +1,5 @@
 #include "tests/support/sandbox.h"
+#include "tests/support/unprivileged.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -73,6 +74,7 @@ pid_t startOnPipes(const std::string& program, const RunOptions& options, int& i
         dup2(out[1], 1);
         dup2(err[1], 2);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        if (options.unprivileged && !dropToUnprivilegedUser()) _exit(125);
         if (!options.workingDir.empty() && chdir(options.workingDir.c_str()) != 0) _exit(126);
         for (const auto& [name, value] : options.env) {
             if (value.empty())

@@ -42,6 +42,9 @@ struct RunOptions {
     // Environment changes: a pair with an empty second unsets the variable.
     std::vector<std::pair<std::string, std::string>> env;
     int timeoutSeconds = 30;  // the program is killed after it
+    // Run as an ordinary user (unprivileged.h) when the tests run as root, so that
+    // files it may not write are files it cannot write.
+    bool unprivileged = false;
 };
 
 // The path of a built program in build/bin ("INSTALL", "GLIMPSER", ...).
