@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/breaks.h"
 #include "dos/dos_error.h"
 #include "dos/drives.h"
 #include "dos/files.h"
@@ -317,6 +318,21 @@ TEST_F(FilesTest, OnlyRegularFilesAreOpenedAndNeverWaitedFor) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
     ASSERT_EQ(lstat((c + "/NULL.TXT").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// A break typed while a program goes from file to file is met before the next open.
+TEST_F(FilesTest, PendingBreakIsNoticedBeforeAnOpen) {
+    static int breaks;
+    breaks = 0;
+    dos::setBreakHandler([] { ++breaks; });
+    writeFile(c + "/F.TXT", "x");
+    for (bool replacing : {false, true}) {
+        dos::raiseBreak();
+        dos::DosFile* file = replacing ? dos::openFileReplacing("C:\\F.TXT") : dos::openFile("C:\\F.TXT", "r");
+        EXPECT_EQ(breaks, replacing ? 2 : 1);
+        dos::closeFile(file);
+    }
+    dos::setBreakHandler(nullptr);
 }
 
 // The replacing write needs no more than a writable directory, yet a file the user may
