@@ -34,8 +34,9 @@ struct ResolvedPath {
 // is not mapped (that one is no drive at all, not a drive that is not ready).
 bool awaitDrive(int drive);
 
-// False for an empty path or a drive that is not mapped or not ready (after the
-// critical-error handler had its say).
+// False for an empty path, a drive that is not mapped or not ready (after the
+// critical-error handler had its say), and a path that names nothing: a colon inside a
+// name, or a "?" or control code (host_names.h).
 bool resolvePath(const char* dosPath, ResolvedPath& out);
 
 // The drive whose root holds an absolute host path (the deepest root wins), with the

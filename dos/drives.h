@@ -32,10 +32,11 @@ int changeDir(const char* dosPath);
 int makeDir(const char* dosPath);
 
 // Where a DOS path lives on the host: the drive's root, its components looked up
-// case-insensitively (an exact match first); a component that does not exist is kept
-// as given, so a new file is created with the program's name for it. ".." never
-// climbs above the drive's root. A path that begins with "/" is a host path as it
-// stands. Returns false for a drive that is not mapped or not ready.
+// case-insensitively (an exact match first) in their host spelling (host_names.h); a
+// component that does not exist is kept as given, so a new file is created with the
+// program's name for it. ".." never climbs above the drive's root. A path that begins
+// with "/" is a host path, in the host's spelling too. Returns false for a drive that
+// is not mapped or not ready, and for a path that names nothing ("?", a control code).
 bool hostPath(const char* dosPath, std::string& out);
 
 // The DOS form of a drive's current directory, e.g. "C:\QUILD" or "C:\" (drive 0 = A:,
