@@ -424,6 +424,14 @@ int identifyOpenFile(DosFile* file, FileIdentity* identity) {
     return file && identifyDescriptor(file->fd, identity) ? 0 : -1;
 }
 
+bool seekFile(DosFile* file, long long offset) {
+    if (!file || file->text || file->forWriting || offset < 0) return false;
+    if (::lseek(file->fd, static_cast<off_t>(offset), SEEK_SET) < 0) return false;
+    file->pos = file->len = 0;
+    file->atEnd = file->endOfData = file->pendingCR = file->failed = false;
+    return true;
+}
+
 long long filePosition(DosFile* file) {
     if (!file || file->text) return -1;
     off_t at = ::lseek(file->fd, 0, SEEK_CUR);

@@ -62,6 +62,9 @@ int identifyOpenFile(DosFile* file, FileIdentity* identity);
 
 // The byte position of the next read in a binary file; -1 when it can't be had.
 long long filePosition(DosFile* file);
+// Makes the next read of a binary file being read start at offset; false when the file
+// can't be positioned (a pipe), which leaves it where it was.
+bool seekFile(DosFile* file, long long offset);
 
 // An open file that closes itself. A scope left before the file was closed on purpose
 // (an early return, a break unwinding the stack) abandons it: a replacing write then
