@@ -78,6 +78,13 @@ bool takeMatch(ScanTarget* target) {
     return target->matches == matchTableSlots;
 }
 
+bool holdsHighByte(const char* data, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i) {
+        if (static_cast<unsigned char>(data[i]) > 127) return true;
+    }
+    return false;
+}
+
 // The entries from *pos one by one, as readEntry reads them, until one begins at or
 // after stopAt (or the block ends inside one); *pos is then where that one begins.
 int scanExact(ScanTarget* target, const char* data, std::size_t size, bool ended, std::size_t stopAt,
@@ -86,6 +93,7 @@ int scanExact(ScanTarget* target, const char* data, std::size_t size, bool ended
         std::size_t entryEnd = *pos;
         EntryRecord* slot = target->table->slots[target->matches];
         if (!storeEntry(slot, data, size, ended, &entryEnd)) return BLOCK_DONE;
+        if (target->stopAtHighByte && holdsHighByte(data + *pos, entryEnd - *pos)) return BLOCK_HIGH_BYTE;
         *pos = entryEnd;
         if (entryMatches(*slot, target->searchText) && takeMatch(target)) return BLOCK_TOO_MANY;
     }
@@ -131,6 +139,7 @@ constexpr std::size_t stepBytes = 64;
 struct StepMasks {
     std::uint64_t lineEnds;
     std::uint64_t starts;
+    std::uint64_t highBytes;  // bytes above 127
 };
 
 // Each road's step holds the byte patterns it compares with, set once for a stretch.
@@ -138,10 +147,11 @@ struct ScalarStep {
     FirstBytes f;
     explicit ScalarStep(const FirstBytes& first) : f(first) {}
     void masks(const char* p, StepMasks* m) const {
-        std::uint64_t lineEnds = 0, starts = 0;
+        std::uint64_t lineEnds = 0, starts = 0, highBytes = 0;
         for (std::size_t j = 0; j < stepBytes; ++j) {
             std::uint64_t bit = std::uint64_t{1} << j;
             if (p[j] == '\n') lineEnds |= bit;
+            if (static_cast<unsigned char>(p[j]) > 127) highBytes |= bit;
             if (static_cast<char>(p[j] | f.fold1) == f.want1 &&
                 static_cast<char>(p[j + f.secondOffset] | f.fold2) == f.want2) {
                 starts |= bit;
@@ -149,6 +159,7 @@ struct ScalarStep {
         }
         m->lineEnds = lineEnds;
         m->starts = starts;
+        m->highBytes = highBytes;
     }
 };
 
@@ -160,7 +171,7 @@ struct NarrowStep {
         : lf(_mm_set1_epi8('\n')), fold1(_mm_set1_epi8(f.fold1)), want1(_mm_set1_epi8(f.want1)),
           fold2(_mm_set1_epi8(f.fold2)), want2(_mm_set1_epi8(f.want2)), second(f.secondOffset) {}
     void masks(const char* p, StepMasks* m) const {
-        std::uint64_t lineEnds = 0, starts = 0;
+        std::uint64_t lineEnds = 0, starts = 0, highBytes = 0;
         for (int k = 0; k < 4; ++k) {
             __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
             __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k + second));
@@ -169,9 +180,11 @@ struct NarrowStep {
             lineEnds |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(a, lf))))
                         << (16 * k);
             starts |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * k);
+            highBytes |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(a))) << (16 * k);
         }
         m->lineEnds = lineEnds;
         m->starts = starts;
+        m->highBytes = highBytes;
     }
 };
 #endif
@@ -201,6 +214,8 @@ struct WideStep {
         std::uint64_t start1 = static_cast<std::uint32_t>(_mm256_movemask_epi8(hit1));
         m->lineEnds = lf0 | lf1 << 32;
         m->starts = start0 | start1 << 32;
+        m->highBytes = static_cast<std::uint32_t>(_mm256_movemask_epi8(a0)) |
+                       static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(a1))) << 32;
     }
 };
 
@@ -216,6 +231,7 @@ struct WidestStep {
         m->lineEnds = _mm512_cmpeq_epi8_mask(a, lf);
         m->starts = _mm512_cmpeq_epi8_mask(_mm512_or_si512(a, fold1), want1) &
                     _mm512_cmpeq_epi8_mask(_mm512_or_si512(b, fold2), want2);
+        m->highBytes = _mm512_movepi8_mask(a);
     }
 };
 #endif
@@ -270,7 +286,7 @@ bool insideField(const ShortLineScan& scan, const char* data, std::size_t at, in
 // entry: every LF ends one piece as long as no 32-byte chunk of a step lacks one (any
 // run of 63 bytes or more without an LF holds such a chunk), so the line count tells
 // each candidate's field and one pass does it all.
-template <class Step>
+template <class Step, bool watchHighBytes>
 inline int scanShortLines(ScanTarget* target, const ShortLineScan& scan, const char* data, std::size_t from,
                           std::size_t end, RoadStop* stop) {
     const NameFields& names = *scan.names;
@@ -286,9 +302,10 @@ inline int scanShortLines(ScanTarget* target, const ShortLineScan& scan, const c
             StepMasks m0, m1;
             step.masks(data + i, &m0);
             step.masks(data + i + stepBytes, &m1);
-            if ((m0.starts | m1.starts | halvesWithoutLineEnd(m0.lineEnds) | halvesWithoutLineEnd(m1.lineEnds)) != 0) {
-                break;
-            }
+            std::uint64_t stops = m0.starts | m1.starts | halvesWithoutLineEnd(m0.lineEnds) |
+                                  halvesWithoutLineEnd(m1.lineEnds);
+            if (watchHighBytes) stops |= m0.highBytes | m1.highBytes;
+            if (stops != 0) break;
             lines += static_cast<std::size_t>(__builtin_popcountll(m0.lineEnds) + __builtin_popcountll(m1.lineEnds));
             i += 2 * stepBytes;
         }
@@ -306,6 +323,12 @@ inline int scanShortLines(ScanTarget* target, const ShortLineScan& scan, const c
             std::uint64_t inside = valid == stepBytes ? ~std::uint64_t{0} : (std::uint64_t{1} << valid) - 1;
             m.lineEnds &= inside;
             m.starts &= inside;
+            m.highBytes &= inside;
+        }
+        if (watchHighBytes && m.highBytes != 0) {
+            stop->entryStart = entryStartBefore(data, i, lines % fieldCount, base);
+            stop->longLineEnd = 0;
+            return BLOCK_HIGH_BYTE;
         }
         // A partly filled half holds the region's last LF, so only whole halves can
         // lack one.
@@ -352,13 +375,15 @@ inline int scanShortLines(ScanTarget* target, const ShortLineScan& scan, const c
 FINDER_AVX2 __attribute__((flatten)) int scanShortLinesWide(ScanTarget* target, const ShortLineScan& scan,
                                                             const char* data, std::size_t from, std::size_t end,
                                                             RoadStop* stop) {
-    return scanShortLines<WideStep>(target, scan, data, from, end, stop);
+    if (target->stopAtHighByte) return scanShortLines<WideStep, true>(target, scan, data, from, end, stop);
+    return scanShortLines<WideStep, false>(target, scan, data, from, end, stop);
 }
 
 FINDER_AVX512 __attribute__((flatten)) int scanShortLinesWidest(ScanTarget* target, const ShortLineScan& scan,
                                                                 const char* data, std::size_t from,
                                                                 std::size_t end, RoadStop* stop) {
-    return scanShortLines<WidestStep>(target, scan, data, from, end, stop);
+    if (target->stopAtHighByte) return scanShortLines<WidestStep, true>(target, scan, data, from, end, stop);
+    return scanShortLines<WidestStep, false>(target, scan, data, from, end, stop);
 }
 
 // The widest steps this processor takes, within the limit.
@@ -380,9 +405,11 @@ int scanShortLinesBest(ScanTarget* target, const ShortLineScan& scan, const char
     if (width == 32) return scanShortLinesWide(target, scan, data, from, end, stop);
 #endif
 #if defined(__SSE2__)
-    return scanShortLines<NarrowStep>(target, scan, data, from, end, stop);
+    if (target->stopAtHighByte) return scanShortLines<NarrowStep, true>(target, scan, data, from, end, stop);
+    return scanShortLines<NarrowStep, false>(target, scan, data, from, end, stop);
 #else
-    return scanShortLines<ScalarStep>(target, scan, data, from, end, stop);
+    if (target->stopAtHighByte) return scanShortLines<ScalarStep, true>(target, scan, data, from, end, stop);
+    return scanShortLines<ScalarStep, false>(target, scan, data, from, end, stop);
 #endif
 }
 
@@ -429,12 +456,13 @@ int scanBlock(ScanTarget* target, const char* data, std::size_t size, bool ended
     while (lastLineEnd > 0 && data[lastLineEnd - 1] != '\n') --lastLineEnd;
     for (;;) {
         RoadStop stop{};
-        if (scanShortLinesBest(target, scan, data, *used, lastLineEnd, &stop) == BLOCK_TOO_MANY) {
-            return BLOCK_TOO_MANY;
-        }
+        int result = scanShortLinesBest(target, scan, data, *used, lastLineEnd, &stop);
+        if (result == BLOCK_TOO_MANY) return result;
         *used = stop.entryStart;
+        if (result == BLOCK_HIGH_BYTE) return result;
         if (stop.longLineEnd == 0) break;
-        if (scanExact(target, data, size, ended, stop.longLineEnd, used) == BLOCK_TOO_MANY) return BLOCK_TOO_MANY;
+        int exact = scanExact(target, data, size, ended, stop.longLineEnd, used);
+        if (exact != BLOCK_DONE) return exact;
         if (*used < stop.longLineEnd) return BLOCK_DONE;  // the block ends inside an entry
         if (*used >= lastLineEnd) break;
     }

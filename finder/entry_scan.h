@@ -15,11 +15,15 @@ struct ScanTarget {
     const char* searchText;  // upper-cased
     MatchSink sink;
     int matches;
+    // Stop before the first entry that holds a byte above 127: until the book's
+    // character set is known, only text both sets read alike is scanned.
+    bool stopAtHighByte = false;
 };
 
 enum BlockResult : int {
     BLOCK_DONE = 0,      // every complete entry of the block was scanned
     BLOCK_TOO_MANY = 1,  // a 96th match reached the sink
+    BLOCK_HIGH_BYTE = 2,  // stopAtHighByte: *used is where the entry with the byte begins
 };
 
 // Scans the complete entries at the start of data[0, size) with the layout in force;

@@ -1,7 +1,8 @@
 // The phone-book reader and the scan on arbitrary bytes: the descriptor's checks, the
 // entries, the match test and the result lines must never reach outside their
 // records, and the scan's two roads (whole blocks searched at once, or entry by
-// entry) must find the very same matches wherever the blocks are cut.
+// entry) must find the very same matches wherever the blocks are cut, in a book of
+// either character set.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "dos/codepage_text.h"
 #include "dos/files.h"
 #include "dos/screen.h"
+#include "finder/book_charset.h"
 #include "finder/entry_scan.h"
 #include "finder/phone_book.h"
 #include "finder/results.h"
@@ -45,6 +48,11 @@ const std::string& scratchPath() {
             .string();
     }();
     return path;
+}
+
+void writeScratch(const std::string& bytes) {
+    std::ofstream out(scratchPath(), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The bytes through scanBlock as scanEntries feeds a file, in blocks of capacity.
@@ -82,16 +90,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t capacity = maxEntryBytes + 1 + (size > 1 ? data[1] * 13u : 0u);
     limitStepWidth(std::size_t{16} << (size % 3));  // each road of the processor has its turn
 
-    {
-        std::ofstream out(scratchPath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    }
-    // Entry by entry with readEntry, as the file's line reading gives them...
+    const char* bytes = reinterpret_cast<const char*>(data);
+    writeScratch(std::string(bytes, size));
+    // Entry by entry with readEntry, as the file's line reading gives them (a UTF-8
+    // book's entries in code page 437)...
     std::vector<std::string> lineByLine;
     dos::DosFile* file = dos::openFile(scratchPath().c_str(), "rb");
     if (!file) return 0;
     dos::setWindow(1, 2, 80, 25);
     bool readable = readDescriptor(file) >= 0;
+    if (readable && bookIsUtf8(bytes, size)) {
+        long long entriesStart = dos::filePosition(file);
+        if (entriesStart < 0) std::abort();
+        std::size_t start = static_cast<std::size_t>(entriesStart);
+        dos::closeFile(file);
+        writeScratch(std::string(bytes, start) + dos::cp437OfUtf8(bytes + start, size - start, nullptr));
+        file = dos::openFile(scratchPath().c_str(), "rb");
+        if (!file || readDescriptor(file) < 0) std::abort();
+    }
     if (readable) {
         EntryRecord* slot = table.slots[0];
         while (lineByLine.size() < matchTableSlots && !dos::fileAtEnd(file) && readEntry(file, slot)) {
@@ -102,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // ...and the scan, which reads the file in blocks: the same matches.
     if (readable) {
+        writeScratch(std::string(bytes, size));
         file = dos::openFile(scratchPath().c_str(), "rb");
         if (!file || readDescriptor(file) < 0) std::abort();
         found.clear();

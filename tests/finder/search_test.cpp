@@ -125,6 +125,57 @@ TEST_F(Scan, NoMatchIsItsOwnResult) {
     EXPECT_TRUE(sinkCalls.empty());
 }
 
+// A book in UTF-8 is searched and listed in code page 437, wherever its first byte
+// above 127 stands and however the blocks cut its characters; a code page 437 book and
+// one whose UTF-8 breaks down late are searched as they stand.
+TEST_F(Scan, Utf8BooksAreSearchedInCodePage437) {
+    const std::string muller = "M\xc3\xbcller", cafe = "Caf\xc3\xa9";  // ü 81, é 82 in code page 437
+    const struct {
+        const char* what;
+        int entries;          // plain ones before the first UTF-8 name
+        std::string tail;     // the book's last bytes
+        std::vector<std::string> found;
+    } cases[] = {
+        {"UTF-8 from the start", 0, "", {"M\x81ller1", "M\x81ller2"}},
+        {"first high byte blocks later", 6000, "", {"M\x81ller1", "M\x81ller2"}},
+        {"a stray byte at the end: code page 437", 6000, "\x81\r\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sinkCalls.clear();
+        std::string bytes = book(c.entries, {});
+        bytes += defaultEntry(muller + "1", cafe);
+        for (int i = 0; i < 5000; ++i) bytes += defaultEntry("\xc3\xa9t\xc3\xa9" + std::to_string(i), cafe);
+        bytes += defaultEntry(muller + "2", "\xe2\x82\xac");  // €: no code page 437 letter
+        bytes += c.tail;
+        DataFile file(bytes);
+        ASSERT_EQ(readDescriptor(file.get()), 0);
+        int found = scanEntries(file.release(), &table, "M\x81LLER", record);
+        std::vector<std::string> names;
+        for (const auto& call : sinkCalls) names.push_back(call.second);
+        EXPECT_EQ(names, c.found);
+        if (c.found.size() == 2) {
+            EXPECT_EQ(found, 2);
+            EXPECT_STREQ(table.slots[0]->text + 38, "Caf\x82");
+            EXPECT_STREQ(table.slots[1]->text + 38, "?");
+        }
+    }
+}
+
+// The 79-byte line rule counts the converted text: 60 é are 120 bytes of UTF-8 but a
+// 62-byte line in code page 437, so no field is split and none moves.
+TEST_F(Scan, LineRuleCountsTheConvertedText) {
+    std::string acutes;
+    for (int i = 0; i < 60; ++i) acutes += "\xc3\xa9";
+    std::string bytes = defaultEntry(acutes, "Ann") + defaultEntry("Smith", "Ann");
+    DataFile file(bytes);
+    ASSERT_EQ(readDescriptor(file.get()), 0);
+    EXPECT_EQ(scanEntries(file.release(), &table, "SMITH", record), 1);
+    ASSERT_EQ(sinkCalls.size(), 1u);
+    EXPECT_EQ(sinkCalls[0].second, "Smith");
+    EXPECT_STREQ(table.slots[0]->text + 38, "Ann");
+}
+
 // A Ctrl-C that arrives while a long scan runs ends it before the file's end, though
 // no key is read and nothing more is listed meanwhile.
 TEST_F(Scan, BreakDuringALongScanEndsIt) {
