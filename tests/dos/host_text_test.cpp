@@ -230,7 +230,7 @@ TEST_F(ChildText, SettingsThatNameHostProgramsKeepTheHostsOwnBytes) {
                                 {"DOS_PRN", " |" + far + "/run.sh -d \xC3\xBC"}, {"REPORT", report}};
     for (const Setting& s : settings) setenv(s.name, s.value.c_str(), 1);
     dos::reloadEnvironment();
-    EXPECT_STREQ(dos::getEnvironmentValue("COMSPEC"), (c + "/??/run.sh").c_str());  // what programs see
+    EXPECT_STREQ(dos::getEnvironmentValue("COMSPEC"), (c + "/?" "?/run.sh").c_str());  // what programs see
 
     EXPECT_EQ(dos::runCommandLine("DIR M\x81LLER"), 7);
     EXPECT_EQ(readFile(report), "/C|DIR M\xC3\xBCLLER|");
