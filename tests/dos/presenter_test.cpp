@@ -60,6 +60,7 @@ public:
     bool cursorVisible() const { return cursorVisible_; }
     int bells() const { return bells_; }
     int scrolls() const { return scrolls_; }
+    bool onAlternateScreen() const { return alternate_; }
     std::string unknown() const { return unknown_; }
 
     std::string rowText(int row) const {
@@ -177,6 +178,22 @@ private:
         return k < p.size() && p[k] >= 0 ? p[k] : fallback;
     }
 
+    // The alternate screen: the main one and its cursor kept aside until it comes back.
+    void switchScreen(bool toAlternate) {
+        if (toAlternate == alternate_) return;
+        alternate_ = toAlternate;
+        if (toAlternate) {
+            mainGrid_ = grid_;
+            mainRow_ = row_;
+            mainColumn_ = column_;
+            for (TermCell& cell : grid_) cell = TermCell{};
+        } else {
+            grid_ = mainGrid_;
+            row_ = mainRow_;
+            column_ = mainColumn_;
+        }
+    }
+
     void clamp() {
         pending_ = false;
         if (column_ < 0) column_ = 0;
@@ -191,6 +208,8 @@ private:
                 cursorVisible_ = false;
             else if (arg(p, 0, 0) == 25 && final == 'h')
                 cursorVisible_ = true;
+            else if (arg(p, 0, 0) == 1049)
+                switchScreen(final == 'h');
             else if (!(arg(p, 0, 0) == 12 || final == 'c'))
                 unknown_ += "csi?" + std::string(1, final) + " ";
             return;
@@ -235,6 +254,7 @@ private:
                 break;
             case 'h':
             case 'l': break;  // modes of no interest here
+            case 't': break;  // the window title stack, which xterm's alternate screen saves
             case 'm': sgr(p); break;
             default: unknown_ += "csi" + std::string(1, final) + " ";
         }
@@ -268,6 +288,9 @@ private:
     int columns_, rows_;
     bool bce_, hold_;
     std::vector<TermCell> grid_;
+    std::vector<TermCell> mainGrid_;
+    bool alternate_ = false;
+    int mainRow_ = 0, mainColumn_ = 0;
     TermCell pen_;
     int column_ = 0, row_ = 0;
     bool pending_ = false;
@@ -779,6 +802,27 @@ TEST(Presenter, ReleaseOnTheLastRowScrollsForThePrompt) {
     EXPECT_EQ(terminal.cursorColumn(), 0);
 }
 
+TEST(Presenter, BlankingTheScreenIsOneEraseWhereTheTerminalErasesInColour) {
+    Rig rig("xterm-256color");
+    ASSERT_TRUE(hasBce(rig));
+    FakeTerminal terminal(80, 25, true);
+    drawTypicalScreen(rig);
+    terminal.feed(rig.update());
+    // The blanker: every cell black, a small framed clock somewhere.
+    rig.fill(0x07, ' ');
+    rig.put(30, 10, 0x1F, "\xDA\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xBF");
+    rig.put(30, 11, 0x1F, "\xB3 09:05 \xB3");
+    rig.put(30, 12, 0x1F, "\xC0\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9");
+    std::string bytes = rig.update();
+    terminal.feed(bytes);
+    EXPECT_TRUE(showsScreen(terminal, rig.screen));
+    EXPECT_LT(bytes.size(), 300u);
+    // and back: the menu again, drawn whole
+    drawTypicalScreen(rig);
+    terminal.feed(rig.update());
+    EXPECT_TRUE(showsScreen(terminal, rig.screen));
+}
+
 TEST(Presenter, SinkHandsOnFullBuffers) {
     std::string got;
     auto sink = std::make_unique<dos::ByteSink>();
@@ -949,6 +993,89 @@ TEST(ScreenOnTerminal, SmallTerminalShowsTheMessageAndTheLastScreenAsTextAtTheEn
     EXPECT_EQ(bytes.find("not shown"), bytes.rfind("not shown")) << "never drawn while running";
 }
 
+// A 24-row terminal: the row that holds nothing is left out, the rest shown whole.
+TEST(ScreenOnTerminal, TwentyFourRowsLeaveOutARowThatHoldsNothing) {
+    std::string bytes = bytesSentBy(80, 24, "xterm-256color", [] {
+        dos::screenStart(false);
+        dos::writeText("title");
+        dos::gotoXY(1, 3);
+        dos::writeText("third");
+        dos::gotoXY(1, 25);
+        dos::writeText("key bar");
+        dos::presentScreen();
+        // rows 2 and 4 to 24 hold nothing: the lowest of them (24) is left out, and a
+        // click on the terminal's last row is on the screen's row 25
+        bool mapped = dos::screenRowOfTerminalRow(23) == 24 && dos::screenRowOfTerminalRow(22) == 22;
+        dos::gotoXY(1, 1);
+        dos::screenFinish();
+        static const char verdict[] = "\r\nmapped\r\n";
+        if (mapped) dos::terminalWrite(verdict, sizeof verdict - 1);
+    });
+    FakeTerminal terminal(80, 24, true);
+    terminal.feed(bytes);
+    EXPECT_EQ(terminal.unknown(), "");
+    EXPECT_EQ(terminal.rowText(0), "title");
+    EXPECT_EQ(terminal.rowText(2), "third");
+    EXPECT_NE(bytes.find("key bar"), std::string::npos);
+    EXPECT_EQ(bytes.find("key bar"), bytes.rfind("key bar")) << "all of it was shown: no text at the end";
+    EXPECT_NE(bytes.find("mapped"), std::string::npos) << "mouse rows below the left-out row";
+}
+
+TEST(ScreenOnTerminal, TwentyFourRowsFullOfTextEndWithTheScreenAsText) {
+    std::string bytes = bytesSentBy(80, 24, "xterm-256color", [] {
+        dos::screenStart(false);
+        for (int row = 1; row <= 25; ++row) {
+            dos::gotoXY(1, row);
+            dos::screenPrintf("line %02d", row);
+        }
+        dos::setBiosCursor(25, 80);  // hidden: the view shows rows 1 to 24
+        dos::presentScreen();
+        dos::screenFinish();
+    });
+    std::size_t firstDrawn = bytes.find("line 01");
+    ASSERT_NE(firstDrawn, std::string::npos);
+    EXPECT_EQ(bytes.find("line 25"), bytes.rfind("line 25")) << "row 25 only in the text at the end";
+    std::size_t dump = bytes.rfind("line 01\r\nline 02\r\n");
+    ASSERT_NE(dump, std::string::npos) << bytes;
+    EXPECT_GT(dump, firstDrawn);
+    EXPECT_NE(bytes.find("line 24\r\nline 25\r\n", dump), std::string::npos);
+}
+
+TEST(ScreenOnTerminal, MenuProgramDrawsOnTheAlternateScreenAndGivesTheMainOneBack) {
+    std::string bytes = bytesSentBy(80, 25, "xterm-256color", [] {
+        dos::screenStart(true);
+        dos::setTextAttr(0x1F);
+        dos::clearWindow();
+        dos::writeText("menu");
+        dos::presentScreen();
+        dos::screenFinish();
+    });
+    FakeTerminal terminal(80, 25, true);
+    terminal.feed("shell$ ");
+    std::size_t drawn = bytes.find("menu");
+    ASSERT_NE(drawn, std::string::npos);
+    terminal.feed(bytes.substr(0, drawn));
+    EXPECT_TRUE(terminal.onAlternateScreen()) << "entered before drawing";
+    terminal.feed(bytes.substr(drawn));
+    EXPECT_FALSE(terminal.onAlternateScreen());
+    EXPECT_EQ(terminal.rowText(0), "shell$") << "the user's screen as it was";
+    EXPECT_EQ(terminal.unknown(), "");
+    terminal.feed("x");
+    EXPECT_EQ(terminal.at(7, 0).fg, -1) << "in the terminal's own colours";
+    EXPECT_EQ(terminal.at(7, 0).bg, -1);
+}
+
+TEST(ScreenOnTerminal, ATerminalThatCannotPlaceTheCursorIsTreatedAsAPipe) {
+    std::string bytes = bytesSentBy(80, 25, "dumb", [] {
+        dos::screenStart(true);
+        dos::setTextAttr(0x1F);
+        dos::writeText("result");
+        dos::presentScreen();
+        dos::screenFinish();
+    });
+    EXPECT_EQ(bytes, "result\r\n") << "the text alone (the terminal adds the return)";
+}
+
 TEST(ScreenOnPipe, NothingWhileRunningThenTheDump) {
     std::string bytes = bytesSentBy(0, 0, "xterm-256color", [] {
         dos::screenStart(false);
@@ -976,16 +1103,23 @@ TEST(ScreenOnPipe, EmptyScreenDumpsNothing) {
 
 namespace {
 
-TEST(Presenter, ReadingCapabilitiesLeavesTheLayersTerminalAlone) {
-    // The layer's own terminfo strings are for the terminal it runs on, whatever
-    // type the presenter asked about.
-    const char* before = dos::terminfoString("cnorm");
-    std::string kept = before != nullptr ? before : "";
-    dos::TerminalCaps caps{};
-    dos::loadTerminalCaps("linux", &caps);
-    dos::loadTerminalCaps("no-such-terminal-type", &caps);
-    const char* after = dos::terminfoString("cnorm");
-    EXPECT_EQ(after != nullptr ? std::string(after) : std::string(), kept);
+// In a child: the layer reads its own set once a process, and the screen tests' children
+// must find it unread.
+TEST(PresenterDeathTest, ReadingCapabilitiesLeavesTheLayersTerminalAlone) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // The layer's own terminfo strings are for the terminal it runs on, whatever
+            // type the presenter asked about.
+            const char* before = dos::terminfoString("cnorm");
+            std::string kept = before != nullptr ? before : "";
+            dos::TerminalCaps caps{};
+            dos::loadTerminalCaps("linux", &caps);
+            dos::loadTerminalCaps("no-such-terminal-type", &caps);
+            const char* after = dos::terminfoString("cnorm");
+            std::_Exit((after != nullptr ? std::string(after) : std::string()) == kept ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -332,6 +332,33 @@ TEST_F(TerminalInTmux, AChildGetsTheTerminalInItsNormalModesAndTheKeysComeBackAf
     EXPECT_EQ(window.session().sttySettings(), window.modesBefore());
 }
 
+// A child that ends with the cursor keys and the keypad in their application modes and
+// on the alternate screen (as a crashed full-screen program does) leaves neither the
+// program nor the shell after it in those modes.
+TEST_F(TerminalInTmux, ModesAChildLeftBehindDoNotStay) {
+    TempDir scripts;
+    std::string leaver = scripts / "leaver";
+    testing_support::writeFile(leaver, "#!/bin/sh\nprintf '\\033[?1h\\033=\\033[?1049h'\n");
+    ASSERT_EQ(::chmod(leaver.c_str(), 0755), 0);
+    for (const char* args : {"full alt mouse", "full"}) {
+        SCOPED_TRACE(args);
+        ProbeWindow window(std::string(args) + " child=" + leaver);
+        ASSERT_TRUE(window.ready());
+        window.session().sendKeys({"r"});
+        ASSERT_TRUE(window.session().waitFor("[0]")) << window.session().capture();
+        std::string modes = window.terminalModes();
+        EXPECT_NE(modes.find("keypad=00"), std::string::npos) << modes;
+        window.session().sendKeys({"Up"});
+        EXPECT_TRUE(window.session().waitFor("[0] 0 72")) << "keys read as before: " << window.session().capture();
+        window.session().sendKeys({"q"});
+        EXPECT_EQ(window.session().waitExit(), 0);
+        if (std::string(args).find("alt") != std::string::npos) {
+            EXPECT_EQ(window.terminalModes(), modesGivenBack);
+            EXPECT_TRUE(window.session().waitFor("SHELL-BEFORE")) << window.session().capture();
+        }
+    }
+}
+
 TEST_F(TerminalInTmux, ReturningFromMainGivesTheTerminalBack) {
     ProbeWindow window("full return");
     ASSERT_TRUE(window.ready());
