@@ -18,15 +18,19 @@ work=$(mktemp -d)
 socket=$work/tmux.sock
 trap 'tmux -S "$socket" kill-server >/dev/null 2>&1; rm -rf "$work"' EXIT INT TERM
 
-# The 109-byte setup record: colour display, clock on, no blanking, the inverting
-# mouse cursor and the installer's four applications.
-{
-    printf '\001\007\000\017\001\000\007\016\004\000\001\000'  # bytes 0-11
-    head -c 87 /dev/zero                                    # 12-98
-    printf '\000'                                            # 99: mouse cursor
-    printf '\001\001\000\000\000\000\000\001\001'              # 100-108: slots 0, 1, 7, 8
-} > "$work/SELPREFS.DAT"
-[ "$(wc -c < "$work/SELPREFS.DAT")" -eq 109 ] || { echo "quild_idle: setup record is not 109 bytes"; exit 1; }
+# The 109-byte setup record: colour display, clock on, blanking after the given
+# minutes (0: never), the inverting mouse cursor and the installer's four applications.
+write_record() {
+    {
+        printf '\001\007\000\017\001\000\007\016\004\000\001'  # bytes 0-10
+        printf "\\$(printf '%03o' "$1")"                         # 11: blank delay
+        head -c 87 /dev/zero                                    # 12-98
+        printf '\000'                                            # 99: mouse cursor
+        printf '\001\001\000\000\000\000\000\001\001'              # 100-108: slots 0, 1, 7, 8
+    } > "$work/SELPREFS.DAT"
+    [ "$(wc -c < "$work/SELPREFS.DAT")" -eq 109 ] || { echo "quild_idle: setup record is not 109 bytes"; exit 1; }
+}
+write_record 0
 
 # Starts QUILD in a fresh 80 x 25 session with its output copied to a log; prints
 # the QUILD process id.
@@ -85,12 +89,26 @@ if command -v faketime >/dev/null 2>&1; then
     sleep $minutes
     per_minute=$(( ($(bytes_of "$work/clock.log") - settled) / minutes ))
     clock_figure="$per_minute bytes"
+
+    # 4. Entering the blanker: blanking after a minute, the clock started three seconds
+    # before the minute turns, so the blanker starts then; its first clock box is drawn
+    # with it, its next move comes five seconds later. On a terminal type that erases in
+    # the current colour (xterm's, as tmux does), the blank screen is one erase.
+    write_record 1
+    rm -f "$work/pid"
+    start_session "env TERM=xterm-256color faketime -f '@2026-12-20 09:30:57'" "$work/blank.log" >/dev/null
+    sleep 1.5
+    settled=$(bytes_of "$work/blank.log")
+    sleep 3
+    blank_figure="$(( $(bytes_of "$work/blank.log") - settled )) bytes"
 else
     clock_figure="(faketime not installed)"
+    blank_figure="(faketime not installed)"
 fi
 
 echo "QUILD idle at the menu, clock shown, $seconds s:"
 echo "  processor time:         $idle_ms ms   (goal: under $seconds ms, 60 ms a minute)"
-echo "  bytes per clock minute: $clock_figure   (goal: at most 64)"
+echo "  bytes per clock minute: $clock_figure   (goal: at most 12)"
+echo "  entering the blanker:   $blank_figure   (goal: under 300, with the clock's minute)"
 echo "  whole screen redrawn:   $redraw_bytes bytes   (goal: at most 8192)"
 echo "  first screen, with terminal set-up: $first_screen bytes"
