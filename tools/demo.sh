@@ -23,6 +23,17 @@ INSTALL C: runs now. Answer Y, then edit or accept the installation directory
 
 Press Enter to start.
 TEXT
+# The programs need 80 columns and 24 rows (25 show the whole screen); a smaller
+# terminal gets only a request to enlarge it, and the text of the last screen at the end.
+if size=$(stty size 2>/dev/null); then
+    rows=${size% *}
+    columns=${size#* }
+    if [ "$columns" -lt 80 ] || [ "$rows" -lt 24 ]; then
+        echo
+        echo "This terminal is $columns x $rows; the suite needs at least 80 x 24 (80 x 25 shows"
+        echo "the whole screen). Enlarge it before going on, or the programs will only ask for it."
+    fi
+fi
 read -r _ || true
 
 status=0
