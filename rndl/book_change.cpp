@@ -20,6 +20,7 @@ struct Change {
     std::string original;   // EDIT, DELETE: the entry's bytes when the user chose it
     const EntryValues* values;
     int valueCount;         // ADD: the entries added, one after another
+    const Utf8Values* utf8Values;  // ADD to a UTF-8 book: the values as they are to be written
 };
 
 // Where a change cuts the file and what it puts there.
@@ -36,9 +37,13 @@ std::string storedForm(const PhoneBook& book, const char* value) {
     return book.utf8 ? dos::utf8OfCp437(value, std::strlen(value)) : std::string(value);
 }
 
-std::string newEntryBytes(const PhoneBook& book, const EntryValues& values) {
+std::string newEntryBytes(const PhoneBook& book, const EntryValues& values, const Utf8Values* utf8 = nullptr) {
     std::string bytes;
     for (int field = 0; field < book.layout.fields.fieldCount; ++field) {
+        if (utf8 && book.utf8) {
+            bytes += utf8->field[field] + book.lineEnd;
+            continue;
+        }
         char value[fieldValueSize];
         std::memcpy(value, values.field[field], sizeof value);
         value[fieldValueSize - 1] = '\0';
@@ -95,7 +100,8 @@ Splice spliceFor(const PhoneBook& book, const Change& change) {
         // A last line without its line end gets one, or the new entry would join it.
         if (at > 0 && book.bytes[at - 1] != '\n') insert = book.lineEnd;
         std::size_t entryOffset = insert.size();
-        for (int i = 0; i < change.valueCount; ++i) insert += newEntryBytes(book, change.values[i]);
+        for (int i = 0; i < change.valueCount; ++i)
+            insert += newEntryBytes(book, change.values[i], change.utf8Values ? &change.utf8Values[i] : nullptr);
         return {at, at, insert, entryOffset};
     }
     std::size_t from = static_cast<std::size_t>(book.entryStart[static_cast<std::size_t>(change.entry)]);
@@ -272,22 +278,22 @@ void fitValue(const PhoneBook& book, int field, char* value) {
 }
 
 int addEntry(PhoneBook* book, const EntryValues& values, int* entry) {
-    return applyChange(book, {ADD, -1, "", &values, 1}, entry);
+    return applyChange(book, {ADD, -1, "", &values, 1, nullptr}, entry);
 }
 
-int addEntries(PhoneBook* book, const EntryValues* values, int count) {
+int addEntries(PhoneBook* book, const EntryValues* values, int count, const Utf8Values* utf8) {
     int ignored = -1;
-    return applyChange(book, {ADD, -1, "", values, count}, &ignored);
+    return applyChange(book, {ADD, -1, "", values, count, utf8}, &ignored);
 }
 
 int editEntry(PhoneBook* book, int* entry, const EntryValues& values) {
-    Change change{EDIT, *entry, std::string(entryBytes(*book, *entry), entryLength(*book, *entry)), &values, 1};
+    Change change{EDIT, *entry, std::string(entryBytes(*book, *entry), entryLength(*book, *entry)), &values, 1, nullptr};
     return applyChange(book, change, entry);
 }
 
 int deleteEntry(PhoneBook* book, int entry) {
     int ignored = -1;
-    Change change{DELETE, entry, std::string(entryBytes(*book, entry), entryLength(*book, entry)), nullptr, 0};
+    Change change{DELETE, entry, std::string(entryBytes(*book, entry), entryLength(*book, entry)), nullptr, 0, nullptr};
     return applyChange(book, change, &ignored);
 }
 

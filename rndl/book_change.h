@@ -5,6 +5,8 @@
 // what is there now.
 #pragma once
 
+#include <string>
+
 #include "rndl/book.h"
 
 enum ChangeResult : int {
@@ -23,8 +25,15 @@ void fitValue(const PhoneBook& book, int field, char* value);
 // The new entry goes after the last one. *entry: its number in file order.
 int addEntry(PhoneBook* book, const EntryValues& values, int* entry);
 
+// An entry's values in UTF-8, for a UTF-8 book to keep characters that code page 437
+// lacks; each already one line within its field's characters.
+struct Utf8Values {
+    std::string field[maxFieldCount];
+};
+
 // All of them after the last entry, in one write; the book is read again after it.
-int addEntries(PhoneBook* book, const EntryValues* values, int count);
+// A UTF-8 book takes utf8 (when given, one for each) instead of the values.
+int addEntries(PhoneBook* book, const EntryValues* values, int count, const Utf8Values* utf8 = nullptr);
 
 // Fields whose value did not change keep their bytes. *entry: the entry's number now
 // (the book may have been read again).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/codepage.h"
 #include "dos/codepage_text.h"
 #include "rndl/book_change.h"
 #include "rndl/csv.h"
@@ -51,14 +52,46 @@ ContactFields contactFields(const PhoneBook& book) {
     return f;
 }
 
+// A UTF-8 book keeps the text in UTF-8: control characters as blanks, a byte that is
+// no UTF-8 as "?" (counted), at most capacity characters.
+std::string fittedUtf8(const std::string& text, std::size_t capacity, long* unmapped) {
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size() && characters < capacity; ++characters) {
+        char32_t codePoint = 0;
+        int length = dos::decodeUtf8(text.data() + at, text.size() - at, &codePoint);
+        if (length == 0) {
+            out.push_back('?');
+            ++*unmapped;
+            ++at;
+        } else if (codePoint < 32) {
+            out.push_back(' ');
+            ++at;
+        } else {
+            out.append(text, at, static_cast<std::size_t>(length));
+            at += static_cast<std::size_t>(length);
+        }
+    }
+    return out;
+}
+
 struct Converter {
     const PhoneBook& book;
     TransferReport* report;
 
-    // A UTF-8 text into field i, cut to what the field takes.
-    void put(EntryValues& values, int field, const std::string& text) {
+    // A UTF-8 text into field i, cut to what the field takes; a UTF-8 book gets it in
+    // UTF-8 too.
+    void put(EntryValues& values, Utf8Values& utf8, int field, const std::string& text) {
         if (field < 0 || field >= book.layout.fields.fieldCount) return;
-        std::string cp437 = dos::cp437OfUtf8(text.data(), text.size(), &report->unmapped);
+        long lacking = 0;
+        std::string cp437 = dos::cp437OfUtf8(text.data(), text.size(), &lacking);
+        if (book.utf8) {
+            long invalid = 0;
+            utf8.field[field] = fittedUtf8(text, static_cast<std::size_t>(fieldCapacity(book, field)), &invalid);
+            report->unmapped += invalid;
+        } else {
+            report->unmapped += lacking;
+        }
         for (char& c : cp437) {
             if (static_cast<unsigned char>(c) < 32) c = ' ';
         }
@@ -90,19 +123,20 @@ bool hasName(const PhoneBook& book, const EntryValues& values) {
     return (f.family >= 0 && values.field[f.family][0] != '\0') || (f.given >= 0 && values.field[f.given][0] != '\0');
 }
 
-void contactValues(const PhoneBook& book, const Contact& contact, Converter& convert, EntryValues& values) {
+void contactValues(const PhoneBook& book, const Contact& contact, Converter& convert, EntryValues& values,
+                   Utf8Values& utf8) {
     ContactFields f = contactFields(book);
     std::memset(&values, 0, sizeof values);
-    convert.put(values, f.family, contact.family);
-    convert.put(values, f.given, contact.given);
-    convert.put(values, f.street, contact.street);
-    convert.put(values, f.city, contact.city);
-    convert.put(values, f.region, contact.region);
-    convert.put(values, f.postalCode, contact.postalCode);
-    convert.put(values, f.country, contact.country);
-    convert.put(values, f.phone[0], contact.phone[0]);
-    convert.put(values, f.phone[1], contact.phone[1]);
-    convert.put(values, f.note, contact.note);
+    convert.put(values, utf8, f.family, contact.family);
+    convert.put(values, utf8, f.given, contact.given);
+    convert.put(values, utf8, f.street, contact.street);
+    convert.put(values, utf8, f.city, contact.city);
+    convert.put(values, utf8, f.region, contact.region);
+    convert.put(values, utf8, f.postalCode, contact.postalCode);
+    convert.put(values, utf8, f.country, contact.country);
+    convert.put(values, utf8, f.phone[0], contact.phone[0]);
+    convert.put(values, utf8, f.phone[1], contact.phone[1]);
+    convert.put(values, utf8, f.note, contact.note);
 }
 
 Contact entryContact(const PhoneBook& book, const EntryTexts& texts) {
@@ -192,17 +226,21 @@ int importContacts(PhoneBook* book, const char* fileName, TransferReport* report
 
     Converter convert{*book, report};
     std::vector<EntryValues> entries;
-    auto take = [&](const EntryValues& values) {
-        if (hasName(*book, values))
+    std::vector<Utf8Values> utf8Entries;
+    auto take = [&](const EntryValues& values, const Utf8Values& utf8) {
+        if (hasName(*book, values)) {
             entries.push_back(values);
-        else
+            utf8Entries.push_back(utf8);
+        } else {
             ++report->skipped;
+        }
     };
     if (format == FORMAT_VCARD) {
         for (const Contact& contact : readVCards(text)) {
             EntryValues values;
-            contactValues(*book, contact, convert, values);
-            take(values);
+            Utf8Values utf8;
+            contactValues(*book, contact, convert, values, utf8);
+            take(values, utf8);
         }
     } else {
         std::vector<CsvRecord> records = readCsv(text);
@@ -210,13 +248,15 @@ int importContacts(PhoneBook* book, const char* fileName, TransferReport* report
         std::vector<int> columns = records.empty() ? std::vector<int>{} : csvColumns(*book, records[0], &header);
         for (std::size_t r = header ? 1 : 0; r < records.size(); ++r) {
             EntryValues values;
+            Utf8Values utf8;
             std::memset(&values, 0, sizeof values);
-            for (std::size_t c = 0; c < records[r].size() && c < columns.size(); ++c) convert.put(values, columns[c], records[r][c]);
-            take(values);
+            for (std::size_t c = 0; c < records[r].size() && c < columns.size(); ++c)
+                convert.put(values, utf8, columns[c], records[r][c]);
+            take(values, utf8);
         }
     }
     if (entries.empty()) return TRANSFER_NO_CONTACTS;
-    int written = addEntries(book, entries.data(), static_cast<int>(entries.size()));
+    int written = addEntries(book, entries.data(), static_cast<int>(entries.size()), utf8Entries.data());
     if (written != CHANGE_WRITTEN && written != CHANGE_WRITTEN_AFTER_RELOAD) return TRANSFER_NOT_WRITTEN;
     report->entries = static_cast<long>(entries.size());
     return TRANSFER_DONE;

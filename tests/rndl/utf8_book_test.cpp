@@ -96,3 +96,19 @@ TEST_F(Utf8Book, ExportWritesTheBooksOwnCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Utf8Book, ImportKeepsTheCharactersTheBookCanHold) {
+    ASSERT_EQ(load(mueller), BOOK_LOADED);
+    testing_support::writeFile(host("IN.CSV"), "Last name,First name,Note\r\n" + std::string("Ba") + sCedilla + "ar,Ay" +
+                                                   "\xC3\xA7" + "a,bad \xFF byte " + euro + "\r\n");
+    TransferReport report{};
+    ASSERT_EQ(importContacts(&book, "C:\\IN.CSV", &report), TRANSFER_DONE);
+    EXPECT_EQ(report.unmapped, 1);  // only the byte that is no UTF-8
+    EXPECT_EQ(read(), mueller + defaultEntry({"Ba" + sCedilla + "ar", "Ay\xC3\xA7" "a", "", "", "", "", "", "", "",
+                                              "bad ? byte " + euro}));
+    EXPECT_TRUE(book.utf8);
+}
+
+}  // namespace
