@@ -113,9 +113,16 @@ TEST_F(RndlScreens, PrintAndDialReachTheHostProgramsOrSayNotInstalled) {
 TEST_F(RndlScreens, ABookChangedByAnotherWriterWhileOpenKeepsBothChanges) {
     if (!testing_support::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     writeFile(dir / "ADDRESS.PBK", smith);
+    // The help text as the diskette has it, here in the directory RNDL starts in.
+    writeFile(dir / "RNDLHLP.BIN", readFile(std::string(QUILD_SOURCE_DIR) + "/diskette/rndl-help.txt"));
     testing_support::TmuxSession session("DOS_PRN= DOS_DRIVES='C=" + dir.path() + "' " + testing_support::programPath("RNDL"),
                                          dir.path());
     ASSERT_TRUE(session.waitFor("Smith, Ann")) << session.capture();
+    // F1: the manager's help topics; Esc comes back to the list.
+    session.sendKeys({"F1"});
+    ASSERT_TRUE(session.waitFor("Browsing the book")) << session.capture();
+    session.sendKeys({"Escape"});
+    ASSERT_TRUE(session.waitFor("F3 ........ Add")) << session.capture();
     // Without DOS_PRN there is no printer.
     session.sendKeys({"F6"});
     ASSERT_TRUE(session.waitFor("The option selected is not installed")) << session.capture();
