@@ -19,11 +19,11 @@ const char* settingIn(const char* value) {
 const char* printerSetting() { return settingIn(getEnvironmentValue("DOS_PRN")); }
 
 bool appendToFile(const char* dosPath, const std::string& text) {
-    DosFile* file = openFile(dosPath, "ab");
+    FileHandle file{openFile(dosPath, "ab")};
     if (!file) return false;
     int length = static_cast<int>(text.size());
-    bool written = text.empty() || writeBytes(file, text.data(), length) == length;
-    return closeFile(file) == 0 && written;
+    bool written = text.empty() || writeBytes(file.get(), text.data(), length) == length;
+    return closeFile(file.release()) == 0 && written;
 }
 
 }  // namespace

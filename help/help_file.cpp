@@ -93,7 +93,7 @@ HelpFileResult readHelpFile(const char* dosPath, HelpFile& file) {
     file.topicCount = 0;
     file.lineCount = 0;
     file.cut = false;
-    dos::DosFile* in = dos::openFile(dosPath, "r");
+    dos::FileHandle in{dos::openFile(dosPath, "r")};
     if (in == nullptr) return HELP_FILE_MISSING;
 
     char piece[readSize];
@@ -101,7 +101,7 @@ HelpFileResult readHelpFile(const char* dosPath, HelpFile& file) {
     bool inDroppedTopic = false;
     bool skippingTitle = false;  // the rest of a title longer than one piece
     LineBuilder builder;
-    while (dos::readLine(in, piece, sizeof piece) != nullptr) {
+    while (dos::readLine(in.get(), piece, sizeof piece) != nullptr) {
         bool endsLine = std::strchr(piece, '\n') != nullptr;
         if (skippingTitle) {
             skippingTitle = !endsLine;
@@ -120,7 +120,7 @@ HelpFileResult readHelpFile(const char* dosPath, HelpFile& file) {
         }
         atLineStart = endsLine;
     }
-    dos::closeFile(in);
+    in.reset();
     if (!inDroppedTopic) dropTrailingBlankLines(file);
     return file.topicCount > 0 ? HELP_FILE_READ : HELP_FILE_NO_TOPICS;
 }

@@ -22,26 +22,24 @@ constexpr int defaultSlots[] = {0, 1, 7, 8};
 }  // namespace
 
 bool readSetupRecord(const char* fileName) {
-    dos::DosFile* file = dos::openFile(fileName, "rb");
-    if (file == nullptr) return false;
-    // Read into a block of our own so that a short file replaces only the bytes it
-    // holds, whatever the read does with the rest of its buffer.
     std::int8_t block[setupRecordSize] = {};
-    int got = dos::readBytes(file, block, setupRecordSize);
-    dos::closeFile(file);
+    int got;
+    {
+        dos::FileHandle file{dos::openFile(fileName, "rb")};
+        if (!file) return false;
+        // Read into a block of our own so that a short file replaces only the bytes it
+        // holds, whatever the read does with the rest of its buffer.
+        got = dos::readBytes(file.get(), block, setupRecordSize);
+    }
     if (got > setupRecordSize) got = setupRecordSize;
     if (got > 0) std::memcpy(setupRecord.bytes, block, static_cast<std::size_t>(got));
     return true;
 }
 
 bool writeSetupRecord(const char* fileName) {
-    dos::DosFile* file = dos::openFileReplacing(fileName);
-    if (file == nullptr) return false;
-    if (dos::writeBytes(file, setupRecord.bytes, setupRecordSize) != setupRecordSize) {
-        dos::abandonFile(file);
-        return false;
-    }
-    return dos::closeFile(file) == 0;
+    dos::FileHandle file{dos::openFileReplacing(fileName)};
+    if (!file || dos::writeBytes(file.get(), setupRecord.bytes, setupRecordSize) != setupRecordSize) return false;
+    return dos::closeFile(file.release()) == 0;
 }
 
 void fillDefaultSetupRecord(bool colourShown) {
