@@ -24,6 +24,7 @@ namespace {
 
 constexpr int queueSize = 1024;
 constexpr int rawSize = 256;
+constexpr int discardLimit = 1024;  // keys dropped as typed ahead, at most
 constexpr int ctrlC = 3;
 constexpr int ctrlZ = 26;
 
@@ -197,9 +198,12 @@ ReadResult readMore(int timeoutMs) {
     if (ready == 0) return ReadResult::timedOut;
     if (fds[0].revents & POLLNVAL) return ReadResult::ended;
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-        // From a pipe only what is needed is taken, a byte at a time, so that a child
-        // program started later reads the rest, as it would from DOS's keyboard buffer.
-        ssize_t got = read(STDIN_FILENO, keyboard.raw, terminal ? rawSize : 1);
+        // Only what is needed is taken, a byte at a time, from a pipe and a terminal
+        // alike: the keys typed after the one that starts a child program are the
+        // child's to read, as they would be from DOS's keyboard buffer. Read ahead,
+        // they would stay here and act on this program once the child is done (an Esc
+        // meant for the child would end its parent).
+        ssize_t got = read(STDIN_FILENO, keyboard.raw, 1);
         if (got > 0) {
             keyboard.rawPosition = 0;
             keyboard.rawLength = static_cast<int>(got);
@@ -374,8 +378,9 @@ int readChar() {
 void discardTypedAhead() {
     ensureDecoder();
     if (keyboard.scripted || keyboard.decoder.mode != DecoderMode::terminal) return;
-    // A key held down keeps arriving: a bounded number of rounds takes what is there.
-    for (int round = 0; round < 4; ++round) {
+    // pump takes a key at a time; a key held down keeps arriving, so a bounded number
+    // of keys is taken from what is there.
+    for (int taken = 0; taken < discardLimit; ++taken) {
         pump(0);
         if (keyboard.count == 0) break;
         while (keyboard.count > 0) {

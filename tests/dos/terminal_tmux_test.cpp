@@ -359,6 +359,24 @@ TEST_F(TerminalInTmux, ModesAChildLeftBehindDoNotStay) {
     }
 }
 
+// Keys typed right after the one that starts a child are the child's, as from DOS's
+// keyboard buffer: read ahead by the parent, they would wait there and act on the
+// parent when the child ends (an Esc meant for the child then ends the parent).
+TEST_F(TerminalInTmux, KeysTypedAfterTheOneThatStartsAChildGoToTheChild) {
+    TempDir dir;
+    testing_support::writeFile(dir / "inner", "#!/bin/sh\nexec " + testing_support::programPath("dos_probe") +
+                                                  " full count=1\n");
+    ASSERT_EQ(::chmod((dir / "inner").c_str(), 0755), 0);
+    ProbeWindow window("full child=" + dir / "inner");
+    ASSERT_TRUE(window.ready());
+    // one write: the parent's key and the child's Esc arrive together
+    window.session().sendKeys({"r", "Escape"});
+    ASSERT_TRUE(window.session().waitFor("[0]")) << "the child read its Esc: " << window.session().capture();
+    window.session().sendKeys({"q"});
+    EXPECT_TRUE(window.session().waitFor("114 [0] 113")) << window.session().capture();
+    EXPECT_EQ(window.session().waitExit(), 0);
+}
+
 TEST_F(TerminalInTmux, ReturningFromMainGivesTheTerminalBack) {
     ProbeWindow window("full return");
     ASSERT_TRUE(window.ready());
