@@ -139,8 +139,11 @@ bool findEntries(PhoneBook* book) {
         lineStart = end;
     };
     try {
-        // About ten lines of ten bytes an entry: a guess that saves most regrowing.
-        book->entryStart.reserve((book->size - lineStart) / 100 + 1);
+        // Room for as many entries as the lines make: a list grown by doubling would
+        // hold up to half as much again as it needs.
+        std::size_t lines = 0;
+        forEachLineFeed(book->bytes, lineStart, book->size, [&](std::size_t) { ++lines; });
+        book->entryStart.reserve(lines / fields + 2);
         forEachLineFeed(book->bytes, lineStart, book->size, [&](std::size_t lf) { takeLine(lf + 1); });
         takeLine(book->size);
         if (piecesInEntry == 0) {

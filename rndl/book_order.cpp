@@ -11,10 +11,28 @@
 
 namespace {
 
+// Letter case set aside as DOS compares names, a table look-up a byte: every name of
+// the book goes through it.
+struct FoldTable {
+    unsigned char capital[256];
+    FoldTable() {
+        for (int c = 0; c < 256; ++c) capital[c] = dos::cp437Capital(static_cast<unsigned char>(c));
+    }
+};
+
+unsigned char folded(unsigned char c) {
+    static const FoldTable table;
+    return table.capital[c];
+}
+
+// Twelve bytes, not sixteen: a million of them are what sorting costs in memory.
+#pragma pack(push, 4)
 struct SortItem {
     std::uint64_t key;  // eight bytes of the folded name from the depth sorted on
     std::uint32_t entry;
 };
+#pragma pack(pop)
+static_assert(sizeof(SortItem) == 12);
 
 std::uint64_t keyAt(const char* name, int length, int depth) {
     std::uint64_t key = 0;
@@ -65,7 +83,7 @@ int compareFolded(const char* name, int nameLength, const char* text, int textLe
     int common = nameLength < textLength ? nameLength : textLength;
     for (int i = 0; i < common; ++i) {
         unsigned char a = static_cast<unsigned char>(name[i]);
-        unsigned char b = dos::cp437Capital(static_cast<unsigned char>(text[i]));
+        unsigned char b = folded(static_cast<unsigned char>(text[i]));
         if (a != b) return a < b ? -1 : 1;
     }
     return nameLength < textLength ? -1 : (nameLength > textLength ? 1 : 0);
@@ -98,7 +116,7 @@ std::size_t scanPiece(const PhoneBook& book, int field, const char* data, std::s
 }
 
 int appendFolded(char* name, int at, int size, const char* text, int length) {
-    for (int i = 0; i < length && at < size - 1; ++i) name[at++] = static_cast<char>(dos::cp437Capital(static_cast<unsigned char>(text[i])));
+    for (int i = 0; i < length && at < size - 1; ++i) name[at++] = static_cast<char>(folded(static_cast<unsigned char>(text[i])));
     return at;
 }
 
@@ -145,7 +163,7 @@ int foldedShownName(const PhoneBook& book, int i, char* name, int size) {
     EntryRecord record;
     readEntryRecord(book, i, &record);
     length = composeShownName(record, name, size);
-    for (int at = 0; at < length; ++at) name[at] = static_cast<char>(dos::cp437Capital(static_cast<unsigned char>(name[at])));
+    for (int at = 0; at < length; ++at) name[at] = static_cast<char>(folded(static_cast<unsigned char>(name[at])));
     return length;
 }
 
