@@ -15,6 +15,7 @@
 #include "command/copy_command.h"
 #include "dos/drives.h"
 #include "tests/command/command_fixture.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -304,12 +305,15 @@ TEST_F(Copy, CopyThatDoesNotFitKeepsTheOldTarget) {
 
 TEST_F(Copy, ReadOnlyTargetIsNotWrittenOver) {
     writeFile(disk / "QUILD/RNDL.COM", "installed");
+    testing_support::openToEveryone(diskette.path());
+    testing_support::openToEveryone(disk.path());
     ASSERT_EQ(chmod((disk / "QUILD/RNDL.COM").c_str(), 0444), 0);
-    if (access((disk / "QUILD/RNDL.COM").c_str(), W_OK) == 0) {
-        GTEST_SKIP() << "the file system lets this user write anything";
-    }
-    EXPECT_EQ(command::copyFiles("A:\\RNDL.COM", "C:\\QUILD"), 1);
-    EXPECT_EQ(output, "File creation error - C:\\QUILD\\RNDL.COM\r\n        0 file(s) copied\r\n");
+    // For root every file is writable: the copy is made as an ordinary user.
+    int status = testing_support::runUnprivileged([this] {
+        if (command::copyFiles("A:\\RNDL.COM", "C:\\QUILD") != 1) return 1;
+        return output == "File creation error - C:\\QUILD\\RNDL.COM\r\n        0 file(s) copied\r\n" ? 0 : 2;
+    });
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(readFile(disk / "QUILD/RNDL.COM"), "installed");
 }
 
