@@ -3,14 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dos/dos_names.h"
+
 namespace {
 
 bool optionIs(const char* argument, const char* option) {
     std::size_t length = std::strlen(option);
     for (std::size_t i = 0; i < length; ++i) {
-        char c = argument[i];
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-        if (c != option[i]) return false;
+        if (dos::upperAscii(argument[i]) != option[i]) return false;
     }
     return true;
 }

@@ -15,3 +15,6 @@ struct Contact {
     std::string phone[2];
     std::string note;
 };
+
+// The text less the blanks and tabs at either end.
+std::string trimmedBlanks(const std::string& text);

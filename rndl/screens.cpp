@@ -178,14 +178,12 @@ void openLowerBox(const PhoneBook& book, int field) {
     dos::gotoXY(areaLeft + 2, lowerBoxRow + 2);
 }
 
-void openFieldEdit(const PhoneBook& book, int field, const char* value) {
+void openFieldEdit(int field) {
     fullScreenWindow();
     setColourScheme(2);
-    (void)value;
     int row = firstFieldRow + field;
     char blank[areaWidth + 1];
     std::snprintf(blank, sizeof blank, "%-*s", areaLeft + areaWidth - valueColumn, "");
     writeAt(valueColumn, row, blank);
-    (void)book;
     dos::gotoXY(valueColumn, row);
 }

@@ -36,4 +36,4 @@ bool askYesNo(const char* question);
 void openLowerBox(const PhoneBook& book, int field);
 
 // Moves to the value's place on a field's row, in the highlight's colours.
-void openFieldEdit(const PhoneBook& book, int field, const char* value);
+void openFieldEdit(int field);

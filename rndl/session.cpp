@@ -190,7 +190,7 @@ void editOneField(const PhoneBook& book, EntryValues& values, int field) {
     char text[fieldValueSize];
     int capacity = fieldCapacity(book, field);
     std::snprintf(text, sizeof text, "%.*s", capacity, values.field[field]);
-    openFieldEdit(book, field, text);
+    openFieldEdit(field);
     if (editTextField(static_cast<std::int16_t>(capacity), text, 0) >= 0)
         std::snprintf(values.field[field], fieldValueSize, "%s", text);
 }

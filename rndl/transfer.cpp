@@ -7,6 +7,7 @@
 
 #include "dos/codepage.h"
 #include "dos/codepage_text.h"
+#include "dos/dos_names.h"
 #include "rndl/book_change.h"
 #include "rndl/csv.h"
 #include "rndl/vcard.h"
@@ -20,18 +21,9 @@ struct ContactFields {
     int street, city, region, postalCode, country, note;
 };
 
-bool sameLabel(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        char x = *a >= 'a' && *a <= 'z' ? static_cast<char>(*a - 32) : *a;
-        char y = *b >= 'a' && *b <= 'z' ? static_cast<char>(*b - 32) : *b;
-        if (x != y) return false;
-    }
-    return *a == *b;
-}
-
 int fieldLabelled(const PhoneBook& book, const char* label) {
     for (int i = 0; i < book.layout.fields.fieldCount; ++i) {
-        if (sameLabel(book.label[i], label)) return i;
+        if (dos::sameTextAnyCase(book.label[i], label)) return i;
     }
     return -1;
 }
@@ -155,19 +147,13 @@ Contact entryContact(const PhoneBook& book, const EntryTexts& texts) {
     return contact;
 }
 
-std::string trimmed(const std::string& text) {
-    std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // Each column's field: the header's labels when the first record names at least one
 // field, else the layout's order.
 std::vector<int> csvColumns(const PhoneBook& book, const CsvRecord& first, bool* header) {
     std::vector<int> columns;
     *header = false;
     for (const std::string& cell : first) {
-        int field = fieldLabelled(book, trimmed(cell).c_str());
+        int field = fieldLabelled(book, trimmedBlanks(cell).c_str());
         columns.push_back(field);
         if (field >= 0) *header = true;
     }
@@ -212,8 +198,8 @@ TransferFormat transferFormatOf(const char* fileName) {
     const char* separator = std::strrchr(fileName, '\\');
     const char* slash = std::strrchr(fileName, '/');
     if (!dot || (separator && separator > dot) || (slash && slash > dot)) return FORMAT_UNKNOWN;
-    if (sameLabel(dot, ".VCF")) return FORMAT_VCARD;
-    if (sameLabel(dot, ".CSV")) return FORMAT_CSV;
+    if (dos::sameTextAnyCase(dot, ".VCF")) return FORMAT_VCARD;
+    if (dos::sameTextAnyCase(dot, ".CSV")) return FORMAT_CSV;
     return FORMAT_UNKNOWN;
 }
 

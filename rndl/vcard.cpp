@@ -2,13 +2,13 @@
 
 #include <cstddef>
 
-namespace {
+#include "dos/dos_names.h"
 
-char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+namespace {
 
 std::string upper(const std::string& text) {
     std::string out = text;
-    for (char& c : out) c = upperAscii(c);
+    for (char& c : out) c = dos::upperAscii(c);
     return out;
 }
 
@@ -101,7 +101,7 @@ std::vector<Property> properties(const std::string& text) {
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
-    c = upperAscii(c);
+    c = dos::upperAscii(c);
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
@@ -157,13 +157,6 @@ std::string component(const std::vector<std::string>& parts, std::size_t index) 
     return index < parts.size() ? parts[index] : "";
 }
 
-std::string trimmed(const std::string& text) {
-    std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) return "";
-    std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
 struct CardReading {
     Contact contact;
     std::string fullName;
@@ -180,11 +173,11 @@ void takeProperty(CardReading& card, const Property& property) {
     std::vector<std::string> parts = components(value);
     Contact& contact = card.contact;
     if (property.name == "N" && !card.hasName) {
-        contact.family = trimmed(component(parts, 0));
-        contact.given = trimmed(component(parts, 1));
+        contact.family = trimmedBlanks(component(parts, 0));
+        contact.given = trimmedBlanks(component(parts, 1));
         card.hasName = !contact.family.empty() || !contact.given.empty();
     } else if (property.name == "FN") {
-        card.fullName = trimmed(component(parts, 0));
+        card.fullName = trimmedBlanks(component(parts, 0));
     } else if (property.name == "ADR" && !card.hasAddress) {
         contact.street = component(parts, 2);
         contact.city = component(parts, 3);
@@ -194,7 +187,7 @@ void takeProperty(CardReading& card, const Property& property) {
         card.hasAddress = true;
     } else if (property.name == "TEL" && card.phones < 2) {
         // 4.0 may give a tel: URI.
-        std::string number = trimmed(value);
+        std::string number = trimmedBlanks(value);
         if (number.compare(0, 4, "tel:") == 0) number = number.substr(4);
         contact.phone[card.phones++] = number;
     } else if (property.name == "NOTE" && !card.hasNote) {
@@ -211,8 +204,8 @@ void finishCard(CardReading& card, std::vector<Contact>& out) {
         if (blank == std::string::npos) {
             contact.family = card.fullName;
         } else {
-            contact.family = trimmed(card.fullName.substr(blank + 1));
-            contact.given = trimmed(card.fullName.substr(0, blank));
+            contact.family = trimmedBlanks(card.fullName.substr(blank + 1));
+            contact.given = trimmedBlanks(card.fullName.substr(0, blank));
         }
     }
     out.push_back(contact);
@@ -258,7 +251,7 @@ std::vector<Contact> readVCards(const std::string& text) {
     CardReading card;
     int depth = 0;
     for (const Property& property : properties(text)) {
-        std::string value = upper(trimmed(property.value));
+        std::string value = upper(trimmedBlanks(property.value));
         if (property.name == "BEGIN" && value == "VCARD") {
             if (depth++ == 0) card = CardReading{};
             continue;
@@ -289,4 +282,11 @@ std::string writeVCard(const Contact& contact) {
     if (!contact.phone[1].empty()) card += folded("TEL:" + escaped(contact.phone[1]));
     if (!contact.note.empty()) card += folded("NOTE:" + escaped(contact.note));
     return card + "END:VCARD\r\n";
+}
+
+std::string trimmedBlanks(const std::string& text) {
+    std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    std::size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
 }
