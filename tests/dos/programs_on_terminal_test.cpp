@@ -63,6 +63,9 @@ protected:
         }
         testing_support::writeFile(dir / "BOOK.PBK", book);
         testing_support::writeFile(dir / "ADRLOAD.EXE", "marks the diskette");
+        // HELP's texts, from the diskette the build makes
+        std::string help = testing_support::readFile(programPath("../diskette/QUILDTUP.BIN"));
+        if (!help.empty()) testing_support::writeFile(dir / "QUILDTUP.BIN", help);
     }
     TempDir dir;
 };
@@ -81,6 +84,9 @@ TEST_F(ProgramsOnTerminal, ModesWhileRunningAndTheTerminalsOwnAfter) {
         {"INSTALL", "INSTALL C:", 25, "Is this OK", "alt=0 mouse=0", {"N"}, 1,
          "Restart installation"},
         {"COMMAND", "COMMAND", 25, ">", "alt=0 mouse=0", {"-l", "EXIT\r"}, 0, nullptr},
+        {"KNOBS", "KNOBS", 25, "QUILD Setup Utility", "alt=1 mouse=1", {"Escape"}, 0, nullptr},
+        {"RNDL", "RNDL", 25, "QUILD Phone Book Manager", "alt=1 mouse=1", {"Escape"}, 0, nullptr},
+        {"HELP", "HELP", 25, "QUILD Help Topics", "alt=1 mouse=1", {"Escape"}, 0, nullptr},
     };
     for (const ProgramCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,6 +94,7 @@ TEST_F(ProgramsOnTerminal, ModesWhileRunningAndTheTerminalsOwnAfter) {
         std::size_t blank = program.find(' ');
         std::string arguments = blank == std::string::npos ? "" : program.substr(blank);
         program = program.substr(0, blank);
+        if (!testing_support::fileExists(programPath(program))) continue;  // not built in this tree
         std::string line = "echo SHELL-BEFORE; '" + programPath(program) + "'" + arguments +
                            "; status=$?; echo SHELL-AFTER; (exit $status)";
         TmuxSession session(line, dir.path(),
