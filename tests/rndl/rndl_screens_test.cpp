@@ -110,7 +110,7 @@ TEST_F(RndlScreens, PrintAndDialReachTheHostProgramsOrSayNotInstalled) {
     EXPECT_EQ(readFile(dir / "dialled"), "555-0100");
 }
 
-TEST_F(RndlScreens, ABookChangedByAnotherWriterWhileOpenKeepsBothChanges) {
+TEST_F(RndlScreens, InATerminalHelpViewAddEditDeleteAndASecondWritersChangeAllWork) {
     if (!testing_support::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
     writeFile(dir / "ADDRESS.PBK", smith);
     // The help text as the diskette has it, here in the directory RNDL starts in.
@@ -141,8 +141,28 @@ TEST_F(RndlScreens, ABookChangedByAnotherWriterWhileOpenKeepsBothChanges) {
     ASSERT_TRUE(session.waitFor("read again")) << session.capture();
     EXPECT_NE(session.capture().find("Baker, Bert"), std::string::npos) << session.capture();
     EXPECT_EQ(book(), smith + baker + defaultEntry({"Zorn"}));
+
+    // Edit Zorn's first name, then delete Baker after the question that names him.
+    session.sendKeys({"-l", "zo"});
+    session.sendKeys({"F7"});
+    ASSERT_TRUE(session.waitFor("Done/Quit - F10")) << session.capture();
+    session.sendKeys({"Down"});
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("Type new text")) << session.capture();
+    session.sendKeys({"-l", "Zed"});
+    session.sendKeys({"Enter"});
+    session.sendKeys({"F10"});
+    ASSERT_TRUE(session.waitFor("Zorn, Zed changed")) << session.capture();
+    session.sendKeys({"-l", "ba"});
+    session.sendKeys({"F5"});
+    ASSERT_TRUE(session.waitFor("Delete Baker, Bert? (Y/N)")) << session.capture();
+    session.sendKeys({"-l", "y"});
+    ASSERT_TRUE(session.waitFor("Baker, Bert deleted")) << session.capture();
     session.sendKeys({"F10"});
     EXPECT_EQ(session.waitExit(), 0);
+    EXPECT_EQ(book(), smith + defaultEntry({"Zorn", "Zed"}));
+    EXPECT_NE(find("zorn").find("Zorn, Zed"), std::string::npos);
+    EXPECT_NE(find("baker").find("No entries found by this search"), std::string::npos);
 }
 
 }  // namespace
