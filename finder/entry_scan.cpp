@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define FINDER_HAS_WIDE_ROADS 1
 #endif
@@ -387,12 +388,33 @@ FINDER_AVX512 __attribute__((flatten)) int scanShortLinesWidest(ScanTarget* targ
 }
 
 // The widest steps this processor takes, within the limit.
+// Asked of the processor itself, three questions when the first scan starts: the
+// compiler's own feature check asks dozens at every program's start, and each one is
+// slow in a virtual machine.
+struct VectorSupport {
+    bool avx2;
+    bool avx512;
+};
+
+__attribute__((target("xsave"))) VectorSupport askProcessor() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return {false, false};
+    bool popcnt = ecx & bit_POPCNT;
+    if (!(ecx & bit_OSXSAVE)) return {false, false};
+    // Which register states the system saves across task switches.
+    std::uint64_t saved = _xgetbv(0);
+    bool ymmSaved = (saved & 0x6) == 0x6;
+    bool zmmSaved = (saved & 0xE6) == 0xE6;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return {false, false};
+    bool avx2 = popcnt && ymmSaved && (ebx & bit_AVX2) && (ebx & bit_BMI);
+    bool avx512 = avx2 && zmmSaved && (ebx & bit_AVX512F) && (ebx & bit_AVX512BW);
+    return {avx2, avx512};
+}
+
 std::size_t widestSteps() {
-    static const bool avx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") &&
-                             __builtin_cpu_supports("bmi");
-    static const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
-    if (avx512 && stepWidthLimit >= 64) return 64;
-    if (avx2 && stepWidthLimit >= 32) return 32;
+    static const VectorSupport support = askProcessor();
+    if (support.avx512 && stepWidthLimit >= 64) return 64;
+    if (support.avx2 && stepWidthLimit >= 32) return 32;
     return 16;
 }
 #endif
