@@ -71,7 +71,8 @@ for entries in $books; do
     if command -v rg >/dev/null; then
         commands+=(-n "rg -F -i -c" "rg -F -i -c $search $book" -n "rg -F -c" "rg -F -c $search $book")
     fi
-    hyperfine -N -i --style none --warmup 2 --runs "$runs" --export-csv "$work/times.csv" "${commands[@]}" >/dev/null
+    hyperfine -N -i --style none --warmup 2 --runs "$runs" --export-csv "$work/times.csv" "${commands[@]}" \
+        >/dev/null 2>"$work/hyperfine.txt" || { cat "$work/hyperfine.txt" >&2; exit 1; }
     awk -F, 'NR > 1 { printf "  %-16s %7.1f ms elapsed (median), %7.1f ms processor (mean)\n", $1, $4 * 1000, ($5 + $6) * 1000 }' \
         "$work/times.csv"
     ratio "plain pass" 1.15
