@@ -192,8 +192,9 @@ void enterConsole() {
 
 void rememberColour(int colour) {
     if (consoleColour < 0) {
+        // A terminal without sgr0 (TERM=dumb) was given no colour either.
         const char* reset = terminfoString("sgr0");
-        if (!reset) reset = "\033[m";
+        if (!reset) reset = "";
         std::size_t length = std::strlen(reset);
         if (length < sizeof resetBytes) {
             std::memcpy(resetBytes, reset, length);

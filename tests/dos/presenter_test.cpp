@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dos/codepage.h"
+#include "dos/console.h"
 #include "dos/screen_host.h"
 #include "dos/terminal.h"
 
@@ -1074,6 +1075,15 @@ TEST(ScreenOnTerminal, ATerminalThatCannotPlaceTheCursorIsTreatedAsAPipe) {
         dos::screenFinish();
     });
     EXPECT_EQ(bytes, "result\r\n") << "the text alone (the terminal adds the return)";
+}
+
+TEST(ConsoleOnTerminal, ATerminalWithoutColoursGetsNoEscapes) {
+    std::string bytes = bytesSentBy(80, 25, "dumb", [] {
+        dos::consoleTextColor(14);
+        dos::consoleWrite("in yellow");
+        dos::terminalRestore();  // where colours set are taken back
+    });
+    EXPECT_EQ(bytes, "in yellow");
 }
 
 TEST(ScreenOnPipe, NothingWhileRunningThenTheDump) {
