@@ -94,13 +94,17 @@ if command -v faketime >/dev/null 2>&1; then
     # before the minute turns, so the blanker starts then; its first clock box is drawn
     # with it, its next move comes five seconds later. On a terminal type that erases in
     # the current colour (xterm's, as tmux does), the blank screen is one erase.
+    # Under tmux's own type, which does not say it erases in colour, the blanks are sent.
     write_record 1
-    rm -f "$work/pid"
-    start_session "env TERM=xterm-256color faketime -f '@2026-12-20 09:30:57'" "$work/blank.log" >/dev/null
-    sleep 1.5
-    settled=$(bytes_of "$work/blank.log")
-    sleep 3
-    blank_figure="$(( $(bytes_of "$work/blank.log") - settled )) bytes"
+    blank_bytes() {
+        rm -f "$work/pid"
+        start_session "env TERM=$1 faketime -f '@2026-12-20 09:30:57'" "$work/blank.log" >/dev/null
+        sleep 1.5
+        settled=$(bytes_of "$work/blank.log")
+        sleep 3
+        echo "$(( $(bytes_of "$work/blank.log") - settled )) bytes"
+    }
+    blank_figure="$(blank_bytes xterm-256color) with TERM=xterm-256color, $(blank_bytes screen) with TERM=screen"
 else
     clock_figure="(faketime not installed)"
     blank_figure="(faketime not installed)"
