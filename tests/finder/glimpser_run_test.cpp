@@ -54,12 +54,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fileExists(programPath("GLIMPSER"))) << "build GLIMPSER first";
     }
-    RunResult run(const std::vector<std::string>& args, const std::string& keys = "") {
+    RunResult run(const std::vector<std::string>& args, const std::string& keys = "",
+                  const std::string& locale = "") {
         RunOptions options;
         options.args = args;
         options.input = keys;
         options.workingDir = drive.path();
-        options.env = {{"DOS_DRIVES", "C=" + drive.path()}, {"TERM", "xterm"}};
+        options.env = {{"DOS_DRIVES", "C=" + drive.path()}, {"TERM", "xterm"}, {"LC_ALL", locale}};
         RunResult result = runBuilt("GLIMPSER", options);
         EXPECT_EQ(result.status, 0) << result.errors;
         return result;
@@ -234,6 +235,29 @@ TEST_F(Glimpser, PromptTakesTheNameBeforeTheFileIsLookedAt) {
     screen = rows(run({"#", "book"}).output);
     EXPECT_EQ(screen[2], resultLine(1, "Smith01, Ann", "555-0101"));
     EXPECT_EQ(screen[3], resultLine(2, "Smith02, Ann", "555-0102"));
+}
+
+// A book keeps its character set: one in UTF-8 and one in code page 437 are both found
+// by a name typed in UTF-8, and listed alike (the screen dump is UTF-8).
+TEST_F(Glimpser, BooksInEitherCharacterSetFindTheSameName) {
+    const struct {
+        const char* what;
+        std::string name;     // as the book holds it
+        std::string first;
+    } cases[] = {
+        {"UTF-8 book", "M\xc3\xbcller", "Jos\xc3\xa9"},
+        {"code page 437 book", "M\x81ller", "Jos\x82"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(drive / "BOOK.PBK", defaultEntry("Smith", "Ann", "555-0100") + defaultEntry(c.name, c.first, "555-0101") +
+                                          defaultEntry("Mueller", "Bo", "555-0102"));
+        std::vector<std::string> screen = rows(run({"m\xc3\xbcller", "book"}, "", "C.UTF-8").output);
+        // 12 characters padded to 40, then the column
+        EXPECT_EQ(screen[2], "  1  M\xc3\xbcller, Jos\xc3\xa9" + std::string(28 + 1, ' ') + "555-0101");
+        EXPECT_EQ(screen[3], "");
+        EXPECT_EQ(screen[4], farewell);
+    }
 }
 
 TEST_F(Glimpser, OwnLayoutFromTheDescriptor) {
