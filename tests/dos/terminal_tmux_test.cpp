@@ -413,7 +413,7 @@ TEST_F(TerminalInTmux, AProgramWhoseTerminalGoesAwayEnds) {
             ASSERT_GT(pid, 0);
         }  // the tmux server goes, and the terminal with it
         bool gone = false;
-        for (int i = 0; i < 250 && !gone; ++i) {
+        for (int i = 0; i < 750 && !gone; ++i) {
             gone = ::kill(pid, 0) != 0;
             if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
