@@ -20,10 +20,10 @@ struct FoldTable {
     }
 };
 
-unsigned char folded(unsigned char c) {
-    static const FoldTable table;
-    return table.capital[c];
-}
+// Built before main, so a look-up costs no check of whether it has been.
+const FoldTable foldTable;
+
+inline unsigned char folded(unsigned char c) { return foldTable.capital[c]; }
 
 // Twelve bytes, not sixteen: a million of them are what sorting costs in memory.
 #pragma pack(push, 4)
