@@ -14,6 +14,9 @@ struct Contact {
     std::string country;
     std::string phone[2];
     std::string note;
+    std::string email;
+    std::string organization;
+    std::string birthday;
 };
 
 // The text less the blanks and tabs at either end.

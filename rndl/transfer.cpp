@@ -18,7 +18,7 @@ namespace {
 // the layout, the rest by the field's label.
 struct ContactFields {
     int family, given, phone[2];
-    int street, city, region, postalCode, country, note;
+    int street, city, region, postalCode, country, note, email, organization, birthday;
 };
 
 int fieldLabelled(const PhoneBook& book, const char* label) {
@@ -41,6 +41,11 @@ ContactFields contactFields(const PhoneBook& book) {
     f.postalCode = fieldLabelled(book, "ZIP code");
     f.country = fieldLabelled(book, "Country");
     f.note = fieldLabelled(book, "Note");
+    f.email = fieldLabelled(book, "E-mail");
+    if (f.email < 0) f.email = fieldLabelled(book, "Email");
+    f.organization = fieldLabelled(book, "Company");
+    if (f.organization < 0) f.organization = fieldLabelled(book, "Organization");
+    f.birthday = fieldLabelled(book, "Birthday");
     return f;
 }
 
@@ -129,6 +134,9 @@ void contactValues(const PhoneBook& book, const Contact& contact, Converter& con
     convert.put(values, utf8, f.phone[0], contact.phone[0]);
     convert.put(values, utf8, f.phone[1], contact.phone[1]);
     convert.put(values, utf8, f.note, contact.note);
+    convert.put(values, utf8, f.email, contact.email);
+    convert.put(values, utf8, f.organization, contact.organization);
+    convert.put(values, utf8, f.birthday, contact.birthday);
 }
 
 Contact entryContact(const PhoneBook& book, const EntryTexts& texts) {
@@ -144,6 +152,9 @@ Contact entryContact(const PhoneBook& book, const EntryTexts& texts) {
     contact.phone[0] = utf8Value(texts, f.phone[0]);
     contact.phone[1] = utf8Value(texts, f.phone[1]);
     contact.note = utf8Value(texts, f.note);
+    contact.email = utf8Value(texts, f.email);
+    contact.organization = utf8Value(texts, f.organization);
+    contact.birthday = utf8Value(texts, f.birthday);
     return contact;
 }
 

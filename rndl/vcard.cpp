@@ -164,6 +164,8 @@ struct CardReading {
     bool hasAddress = false;
     int phones = 0;
     bool hasNote = false;
+    bool hasEmail = false;
+    bool hasOrganization = false;
 };
 
 void takeProperty(CardReading& card, const Property& property) {
@@ -194,6 +196,14 @@ void takeProperty(CardReading& card, const Property& property) {
         contact.note = component(parts, 0);
         for (std::size_t i = 1; i < parts.size(); ++i) contact.note += ";" + parts[i];
         card.hasNote = true;
+    } else if (property.name == "EMAIL" && !card.hasEmail) {
+        contact.email = trimmedBlanks(component(parts, 0));
+        card.hasEmail = true;
+    } else if (property.name == "ORG" && !card.hasOrganization) {
+        contact.organization = trimmedBlanks(component(parts, 0));
+        card.hasOrganization = true;
+    } else if (property.name == "BDAY") {
+        contact.birthday = trimmedBlanks(component(parts, 0));
     }
 }
 
@@ -281,6 +291,9 @@ std::string writeVCard(const Contact& contact) {
     if (!contact.phone[0].empty() || !contact.phone[1].empty()) card += folded("TEL:" + escaped(contact.phone[0]));
     if (!contact.phone[1].empty()) card += folded("TEL:" + escaped(contact.phone[1]));
     if (!contact.note.empty()) card += folded("NOTE:" + escaped(contact.note));
+    if (!contact.email.empty()) card += folded("EMAIL:" + escaped(contact.email));
+    if (!contact.organization.empty()) card += folded("ORG:" + escaped(contact.organization));
+    if (!contact.birthday.empty()) card += folded("BDAY:" + escaped(contact.birthday));
     return card + "END:VCARD\r\n";
 }
 

@@ -22,7 +22,13 @@ struct CardCase {
 };
 
 std::vector<std::string> fieldsOf(const Contact& c) {
-    return {c.family, c.given, c.street, c.city, c.region, c.postalCode, c.country, c.phone[0], c.phone[1], c.note};
+    std::vector<std::string> fields{c.family, c.given, c.street, c.city, c.region, c.postalCode, c.country,
+                                    c.phone[0], c.phone[1], c.note};
+    // The three that a descriptor's own fields may take, when there are any.
+    for (const std::string* more : {&c.email, &c.organization, &c.birthday}) {
+        if (!more->empty()) fields.push_back(*more);
+    }
+    return fields;
 }
 
 TEST(VCardReader, ReadsTheCardsOfEachVersion) {
@@ -45,6 +51,9 @@ TEST(VCardReader, ReadsTheCardsOfEachVersion) {
         {"no N: FN split at its last blank", "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann Marie Smith\r\nTEL;VALUE=uri:tel:+1-555\r\nEND:VCARD\r\n",
          {"Smith", "Ann Marie", "", "", "", "", "", "+1-555", "", ""}},
         {"FN of one word", "BEGIN:VCARD\r\nFN:Cher\r\nEND:VCARD\r\n", {"Cher", "", "", "", "", "", "", "", "", ""}},
+        {"the first EMAIL, ORG's first part, BDAY",
+         "BEGIN:VCARD\r\nN:A;\r\nEMAIL;TYPE=work:a@example.com\r\nEMAIL:b@example.com\r\nORG:Dairy;Sales\r\nBDAY:1961-03-03\r\nEND:VCARD\r\n",
+         {"A", "", "", "", "", "", "", "", "", "", "a@example.com", "Dairy", "1961-03-03"}},
         {"group names and unknown properties", "begin:vcard\r\nitem1.TEL:1\r\nX-FOO;BAR=1:x\r\nPHOTO:abc\r\nn:a;b\r\nend:vcard\r\n",
          {"a", "b", "", "", "", "", "", "1", "", ""}},
         {"an agent's card inside is not read",
@@ -158,6 +167,28 @@ TEST_F(Transfer, FailuresLeaveTheBookUntouched) {
     EXPECT_EQ(importContacts(&book, "C:\\EMPTY.VCF", &report), TRANSFER_NO_CONTACTS);
     EXPECT_EQ(exportContacts(book, "C:\\NO\\SUCH\\DIR\\OUT.CSV", &report), TRANSFER_NOT_WRITTEN);
     EXPECT_EQ(read(), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A book of its own layout takes e-mail, company and birthday by its fields' names.
+TEST_F(Transfer, ADescriptorsOwnFieldsTakeEmailCompanyAndBirthday) {
+    const std::string descriptor =
+        "QUILD COMPANY RONDELLA DATA FILE\r\n5\r\n24 Last name\r\n16 First name\r\n24 Company\r\n36 E-mail\r\n"
+        "10 Birthday\r\n5\r\n0 , 25 , 0\r\n0 , 0 , 0\r\n0 , 0 , 0\r\n0 , 0 , 0\r\n0 , 0 , 0\r\n5\r\n-1\r\n-1\r\n0\r\n0\r\n0\r\n"
+        "1\r\nName\r\n0\r\n";
+    ASSERT_EQ(load(descriptor), BOOK_LOADED);
+    writeFile(host("IN.VCF"), "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Mercer;Greta\r\nORG:Harbour Insurance\r\n"
+                              "EMAIL:greta@example.net\r\nBDAY:1978-02-20\r\nEND:VCARD\r\n");
+    TransferReport report{};
+    ASSERT_EQ(importContacts(&book, "C:\\IN.VCF", &report), TRANSFER_DONE);
+    EXPECT_EQ(read(), descriptor + "Mercer\r\nGreta\r\nHarbour Insurance\r\ngreta@example.net\r\n1978-02-20\r\n");
+    ASSERT_EQ(exportContacts(book, "C:\\OUT.VCF", &report), TRANSFER_DONE);
+    std::string card = readFile(host("OUT.VCF"));
+    for (const char* line : {"EMAIL:greta@example.net\r\n", "ORG:Harbour Insurance\r\n", "BDAY:1978-02-20\r\n"})
+        EXPECT_NE(card.find(line), std::string::npos) << line;
 }
 
 }  // namespace
