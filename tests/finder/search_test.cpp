@@ -162,6 +162,26 @@ TEST_F(Scan, Utf8BooksAreSearchedInCodePage437) {
     }
 }
 
+// The descriptor is part of the book: a code page 437 byte in a field's name makes the
+// whole book code page 437, though its entries would pass for UTF-8.
+TEST_F(Scan, DescriptorBytesCountForTheCharacterSet) {
+    const std::string entries = "M\xc3\xbcller\r\nJos\xc3\xa9\r\n555\r\n";
+    for (const std::string& name : {std::string("Nom\xc3\xa9"), std::string("Nom\x82")}) {
+        SCOPED_TRACE(name);
+        sinkCalls.clear();
+        DataFile file("QUILD COMPANY RONDELLA DATA FILE\r\n3\r\n20 " + name +
+                      "\r\n15 First\r\n10 Phone\r\n5\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n0 , 21 , 0\r\n"
+                      "0 , 21 , 0\r\n0 , 21 , 0\r\n5\r\n37\r\n-1\r\n0\r\n0\r\n0\r\n1\r\nG\r\n0\r\n" +
+                      entries);
+        ASSERT_EQ(readDescriptor(file.get()), 1);
+        bool utf8 = name.back() != '\x82';
+        EXPECT_EQ(scanEntries(file.release(), &table, "M\x81LLER", record), utf8 ? 1 : SCAN_NO_MATCH);
+        if (utf8) {
+            EXPECT_STREQ(table.slots[0]->text + 21, "Jos\x82");
+        }
+    }
+}
+
 // The 79-byte line rule counts the converted text: 60 é are 120 bytes of UTF-8 but a
 // 62-byte line in code page 437, so no field is split and none moves.
 TEST_F(Scan, LineRuleCountsTheConvertedText) {
