@@ -203,6 +203,21 @@ TEST_F(QuildSession, FailedChildLeavesTheRecordAlone) {
     EXPECT_EQ(session->waitExit(), 0);
 }
 
+// The Esc typed right after the key that starts the setup utility is the setup
+// utility's, which ends on it; the selector stays at its menu.
+TEST_F(QuildSession, KeysTypedAfterTheLaunchKeyGoToTheChild) {
+    writeScript(dir / "KNOBS.EXE", "'" + programPath("KNOBS") + "'\necho $? > knobs.status\n");
+    auto session = start();
+    session->sendKeys({"F9", "F9", "Escape"});  // one write: the three arrive together
+    for (int i = 0; i < 50 && !fileExists(dir / "knobs.status"); ++i) usleep(100000);
+    EXPECT_EQ(readFile(dir / "knobs.status"), "0\n") << session->capture();
+    ASSERT_TRUE(session->waitFor("QUILD Application Selector")) << session->capture();
+    ASSERT_TRUE(session->waitStable());
+    EXPECT_NE(session->capture().find("Run an application"), std::string::npos) << session->capture();
+    press(*session, "Escape");
+    EXPECT_EQ(session->waitExit(), 0);
+}
+
 TEST_F(QuildSession, DosAccessRunsTheInterpreterUntilExit) {
     auto session = start({{"COMSPEC", programPath("COMMAND")}});
     press(*session, "F8");
