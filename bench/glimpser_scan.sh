@@ -25,18 +25,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cc -O2 -o "$work/plain_pass" "$root/bench/plain_pass.c"
 
-# A default-layout phone book: ten CR LF lines an entry, about 80 bytes.
-generate() {
-    awk -v n="$1" 'BEGIN {
-        split("Miller Baker Carter Dawson Ellis Foster Grant Hughes Irwin Jordan", last, " ");
-        split("Anna Bert Carla Dirk Edna Fritz Greta Hans Ines Jonas", first, " ");
-        for (i = 0; i < n; i++) {
-            printf "%s%d\r\n%s\r\n%d Elm St\r\nOakdale\r\nOH\r\n%05d\r\nUSA\r\n555-%04d\r\n555-%04d\r\nn\r\n",
-                last[i % 10 + 1], i, first[int(i / 10) % 10 + 1], i % 9999, i % 100000,
-                i % 10000, (i * 7) % 10000;
-        }
-    }' > "$2"
-}
+generate() { awk -v n="$1" -f "$root/bench/phone_book.awk" > "$2"; }
 
 peak_kib() {
     /usr/bin/time -f '%M' "$glimpser" "$search" "$1" </dev/null >/dev/null 2>"$work/time.txt"

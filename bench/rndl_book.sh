@@ -21,16 +21,8 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The scan benchmark's phone book: ten CR LF lines an entry, about 100 bytes.
-awk -v n="$entries" 'BEGIN {
-    split("Miller Baker Carter Dawson Ellis Foster Grant Hughes Irwin Jordan", last, " ");
-    split("Anna Bert Carla Dirk Edna Fritz Greta Hans Ines Jonas", first, " ");
-    for (i = 0; i < n; i++) {
-        printf "%s%d\r\n%s\r\n%d Elm St\r\nOakdale\r\nOH\r\n%05d\r\nUSA\r\n555-%04d\r\n555-%04d\r\nn\r\n",
-            last[i % 10 + 1], i, first[int(i / 10) % 10 + 1], i % 9999, i % 100000,
-            i % 10000, (i * 7) % 10000;
-    }
-}' > "$work/BASE.PBK"
+# The scan benchmark's phone book.
+awk -v n="$entries" -f "$root/bench/phone_book.awk" > "$work/BASE.PBK"
 cp "$work/BASE.PBK" "$work/BOOK.PBK"
 size=$(stat -c %s "$work/BASE.PBK")
 echo "phone book: $entries entries, $((size / 1000000)) MB"
