@@ -52,8 +52,16 @@ void splitCommandLine(const char* line, CommandLine* out) {
         ++start;
     }
     std::size_t wordLength = 0;
-    while (start[wordLength] != '\0' && !isBlank(start[wordLength]) && start[wordLength] != '/' &&
-           start[wordLength] != '\r' && start[wordLength] != '\n') {
+    // A program named by its host path ("/usr/bin/tr") is one word, slashes and all;
+    // "/X" alone is a switch with no command in front.
+    std::size_t whole = 0;
+    while (start[whole] != '\0' && !isBlank(start[whole]) && start[whole] != '\r' && start[whole] != '\n') {
+        ++whole;
+    }
+    bool hostProgram = start[0] == '/' && whole > 3;
+    while (hostProgram ? wordLength < whole
+                       : start[wordLength] != '\0' && !isBlank(start[wordLength]) && start[wordLength] != '/' &&
+                             start[wordLength] != '\r' && start[wordLength] != '\n') {
         ++wordLength;
     }
     std::size_t nameLength = wordLength;

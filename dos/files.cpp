@@ -440,4 +440,16 @@ long long filePosition(DosFile* file) {
     return static_cast<long long>(at) - static_cast<long long>(file->len - file->pos);
 }
 
+int descriptorForChild(DosFile* file) {
+    if (!file || file->fd < 0) return -1;
+    if (file->forWriting) return flushOut(file) ? file->fd : -1;
+    if (file->text && file->len > file->pos) return -1;
+    off_t unread = static_cast<off_t>(file->len - file->pos);
+    if (unread > 0 && ::lseek(file->fd, -unread, SEEK_CUR) < 0) return -1;
+    // whatever the child leaves unread is read from the host's position on
+    file->pos = file->len = 0;
+    file->atEnd = file->endOfData = false;
+    return file->fd;
+}
+
 }  // namespace dos

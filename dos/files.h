@@ -140,3 +140,14 @@ struct DiskFree {
 int getDiskFree(int drive, DiskFree* out);
 
 }  // namespace dos
+
+// Internal to the DOS layer.
+namespace dos {
+
+// The host descriptor behind a file, ready for a child program to take over as its
+// standard input or output: what is buffered for writing is written, what was read
+// ahead is given back, so the child starts where the program stands. -1 for a file
+// that failed or a text-mode reading file (its buffer does not map to the host's).
+int descriptorForChild(DosFile* file);
+
+}  // namespace dos

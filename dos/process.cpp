@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,9 +35,18 @@ bool isRunnable(const std::string& host) {
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void becomeChild(const char* workingDir, char* const argv[], char* const envp[], int reportFd) {
+// Descriptors a child takes as its standard input and output; -1 keeps the program's.
+struct ChildStandard {
+    int input = -1;
+    int output = -1;
+};
+
+[[noreturn]] void becomeChild(const char* workingDir, char* const argv[], char* const envp[], int reportFd,
+                              ChildStandard standard) {
     resetSignalsForChild();
-    if (::chdir(workingDir) == 0) ::execve(argv[0], argv, envp);
+    bool ready = (standard.input < 0 || ::dup2(standard.input, STDIN_FILENO) >= 0) &&
+                 (standard.output < 0 || ::dup2(standard.output, STDOUT_FILENO) >= 0);
+    if (ready && ::chdir(workingDir) == 0) ::execve(argv[0], argv, envp);
     int error = errno;
     ssize_t ignored = ::write(reportFd, &error, sizeof error);
     (void)ignored;
@@ -48,7 +60,7 @@ int completionWord(int status) {
 }
 
 // Runs argv[0] with the arguments and waits; -1 when it could not start.
-int spawnAndWait(const std::vector<std::string>& args) {
+int spawnAndWait(const std::vector<std::string>& args, ChildStandard standard = {}) {
     std::vector<char*> argv;
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -76,7 +88,7 @@ int spawnAndWait(const std::vector<std::string>& args) {
     pid_t child = ::fork();
     if (child == 0) {
         ::close(report[0]);
-        becomeChild(workingDir.c_str(), argv.data(), envp.data(), report[1]);
+        becomeChild(workingDir.c_str(), argv.data(), envp.data(), report[1], standard);
     }
     ::close(report[1]);
     if (child > 0) {
@@ -121,11 +133,46 @@ void appendTailWords(const char* tail, std::vector<std::string>& args) {
 int runProgram(const char* dosPath) { return runProgramWithTail(dosPath, nullptr); }
 
 int runProgramWithTail(const char* dosPath, const char* commandTail) {
+    return runProgramRedirected(dosPath, commandTail, StandardFiles{});
+}
+
+int runProgramRedirected(const char* dosPath, const char* commandTail, const StandardFiles& files) {
     std::string host;
     if (!hostPath(dosPath, host) || !isRunnable(host)) return -1;
     std::vector<std::string> args{host};
     appendTailWords(commandTail, args);
-    return spawnAndWait(args);
+    ChildStandard standard;
+    int nullDevice = -1;
+    if (files.inputEmpty || files.outputDiscarded) {
+        nullDevice = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (nullDevice < 0) return -1;
+    }
+    if (files.inputEmpty) standard.input = nullDevice;
+    if (files.outputDiscarded) standard.output = nullDevice;
+    if (files.input) standard.input = descriptorForChild(files.input);
+    if (files.output) standard.output = descriptorForChild(files.output);
+    int result = -1;
+    if ((!files.input || standard.input >= 0) && (!files.output || standard.output >= 0))
+        result = spawnAndWait(args, standard);
+    if (nullDevice >= 0) ::close(nullDevice);
+    return result;
+}
+
+bool makeTemporaryFile(char* out, int size) {
+    const char* dir = std::getenv("TMPDIR");
+    if (!dir || dir[0] != '/') dir = "/tmp";
+    std::string pattern = std::string(dir) + "/quild-pipe-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    ::close(fd);
+    if (static_cast<int>(std::strlen(name.data())) >= size) {
+        ::unlink(name.data());
+        return false;
+    }
+    std::snprintf(out, static_cast<std::size_t>(size), "%s", name.data());
+    return true;
 }
 
 int runCommandLine(const char* line) {
