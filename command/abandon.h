@@ -7,6 +7,10 @@ namespace command {
 
 struct CommandAbandoned {};
 
+// A break in a batch file answered "Y" at "Terminate batch job (Y/N)?": every batch
+// file running ends, and the prompt comes back without another "^C".
+struct BatchTerminated {};
+
 // The break handler that startDos's control-break calls.
 [[noreturn]] void abandonCommand();
 

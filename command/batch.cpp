@@ -1,46 +1,54 @@
 #include "command/batch.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "command/abandon.h"
 #include "command/command_line.h"
+#include "command/messages.h"
+#include "command/nesting.h"
 #include "command/output.h"
 #include "command/run_line.h"
+#include "dos/dos_names.h"
 #include "dos/drives.h"
 #include "dos/files.h"
+#include "dos/key_codes.h"
+#include "dos/keyboard.h"
 
 namespace command {
 
 namespace {
 
-// A batch file that starts itself again would otherwise nest without end.
-constexpr int maxBatchDepth = 16;
-
-bool sameTextAnyCase(const char* first, const char* second) {
-    for (; *first != '\0' && *second != '\0'; ++first, ++second) {
-        if (std::toupper(static_cast<unsigned char>(*first)) != std::toupper(static_cast<unsigned char>(*second))) {
-            return false;
+// One line of the batch file into raw, without its line end: its bytes up to the
+// line end, whatever they hold (a NUL byte becomes a blank, so it cannot hide the
+// rest of the line or the next one). A line too long for the buffer is cut there and
+// the rest of it skipped, so that its tail never passes for a command or a label.
+bool readBatchLine(dos::DosFile* file, char* raw, std::size_t size) {
+    std::size_t length = 0;
+    bool any = false;
+    char c;
+    while (dos::readBytes(file, &c, 1) == 1) {
+        any = true;
+        if (c == '\n') {
+            break;
+        }
+        if (length + 1 < size) {
+            raw[length++] = c == '\0' ? ' ' : c;
         }
     }
-    return *first == *second;
+    raw[length] = '\0';
+    return any;
 }
 
-// One line of the batch file into raw. A line too long for it is cut there and the
-// rest of it skipped, so that its tail never passes for a command or a label.
-bool readBatchLine(dos::DosFile* file, char* raw, int size) {
-    if (dos::readLine(file, raw, size) == nullptr) {
-        return false;
+void takeLabel(const char* text, char* label, std::size_t size) {
+    std::snprintf(label, size, "%.8s", text);
+    for (char* c = label; *c != '\0'; ++c) {
+        if (isBlank(*c)) {
+            *c = '\0';
+            break;
+        }
     }
-    std::size_t length = std::strlen(raw);
-    bool complete = length == 0 || raw[length - 1] == '\n';
-    char rest[lineSize];
-    while (!complete && dos::readLine(file, rest, sizeof rest) != nullptr) {
-        std::size_t restLength = std::strlen(rest);
-        complete = restLength == 0 || rest[restLength - 1] == '\n';
-    }
-    return true;
 }
 
 // Moves the file to the line after ":label" (the first eight characters count,
@@ -57,33 +65,93 @@ bool findLabel(dos::DosFile* file, Session* session) {
             continue;
         }
         char label[sizeof wanted];
-        std::snprintf(label, sizeof label, "%.8s", raw + 1);
-        for (char* c = label; *c != '\0'; ++c) {
-            if (isBlank(*c)) {
-                *c = '\0';
-                break;
-            }
-        }
-        if (sameTextAnyCase(label, wanted)) {
+        takeLabel(raw + 1, label, sizeof label);
+        if (dos::sameTextAnyCase(label, wanted)) {
             return true;
         }
     }
     return false;
 }
 
+// Ctrl-C while a batch file runs: DOS asks before it gives up the whole batch job.
+// True when the answer is to stop; a second Ctrl-C or the end of the input is yes.
+bool terminateBatchJob() {
+    say("^C\r\n");
+    say(messages::terminateBatchJob);
+    for (;;) {
+        int key = 0;
+        try {
+            if (dos::inputEnded()) {
+                say("\r\n");
+                return true;
+            }
+            key = dos::readKey();
+        } catch (const CommandAbandoned&) {
+            key = 'Y';
+        }
+        char answer = dos::upperAscii(static_cast<char>(key));
+        if (key < 256 && (answer == 'Y' || answer == 'N')) {
+            char echo[4] = {answer, '\r', '\n', '\0'};
+            say(echo);
+            return answer == 'Y';
+        }
+    }
+}
+
+// The open batch file, closed however its run ends.
+struct OpenBatchFile {
+    dos::DosFile* file;
+    explicit OpenBatchFile(const char* path) : file(dos::openFile(path, "r")) {}
+    ~OpenBatchFile() {
+        if (file != nullptr) dos::closeFile(file);
+    }
+    OpenBatchFile(const OpenBatchFile&) = delete;
+    OpenBatchFile& operator=(const OpenBatchFile&) = delete;
+};
+
+// Runs the lines of one batch file; the status of the last command.
+int runBatchLines(dos::DosFile* file, BatchFrame* frame, Session* session) {
+    int status = 0;
+    char raw[lineSize];
+    char line[lineSize];
+    while (!session->exitRequested && readBatchLine(file, raw, sizeof raw)) {
+        trimLine(raw);
+        if (raw[0] == '\0' || raw[0] == ':') {
+            continue;  // a label is only where GOTO goes
+        }
+        bool quiet = raw[0] == '@';
+        expandBatchLine(quiet ? raw + 1 : raw, *frame, line, sizeof line);
+        if (session->echoOn && !quiet) {
+            sayf("\r\n%s>%s\r\n", dos::currentDosDir(dos::getDrive()).c_str(), line);
+        }
+        try {
+            status = runLine(line, session);
+        } catch (const CommandAbandoned&) {
+            if (terminateBatchJob()) {
+                throw BatchTerminated{};
+            }
+            status = 1;
+        }
+        if (session->gotoLabel[0] != '\0' && !findLabel(file, session)) {
+            say(messages::labelNotFound);
+            return 1;
+        }
+    }
+    return status;
+}
+
 }  // namespace
 
-void expandBatchLine(const char* line, const char* const* words, int wordCount, char* out,
-                     std::size_t size) {
+void expandBatchLine(const char* line, const BatchFrame& frame, char* out, std::size_t size) {
     std::string expanded;
     for (const char* at = line; *at != '\0'; ++at) {
         if (*at == '%' && at[1] == '%') {
             expanded.push_back('%');
             ++at;
         } else if (*at == '%' && at[1] >= '0' && at[1] <= '9') {
-            int index = at[1] - '0';
-            if (index < wordCount) {
-                expanded.append(words[index]);
+            std::size_t index = frame.shifted + static_cast<std::size_t>(at[1] - '0');
+            if (index < frame.words.size()) {
+                expanded.append(frame.words[index]);
             }
             ++at;
         } else {
@@ -94,57 +162,37 @@ void expandBatchLine(const char* line, const char* const* words, int wordCount, 
 }
 
 int runBatch(const char* path, const char* name, const char* arguments, Session* session) {
-    if (session->batchDepth >= maxBatchDepth) {
-        say("Batch files nested too deeply\r\n");
+    NestingLevel level;
+    if (!level.entered()) {
         return 1;
     }
-    dos::DosFile* file = dos::openFile(path, "r");
-    if (file == nullptr) {
-        say("Batch file missing\r\n");
-        return 1;
-    }
+    BatchFrame frame;
     Arguments words{};
     splitArguments(arguments, &words);
-    const char* batchWords[maxArguments + 1];
-    int wordCount = 0;
-    batchWords[wordCount++] = name;
-    for (int i = 0; i < words.count && wordCount < maxArguments + 1; ++i) {
-        batchWords[wordCount++] = words.words[i];
+    frame.words.emplace_back(name);
+    for (int i = 0; i < words.count; ++i) {
+        frame.words.emplace_back(words.words[i]);
     }
 
     bool echoBefore = session->echoOn;
-    ++session->batchDepth;
-    int status = 0;
-    char raw[lineSize];
-    char line[lineSize];
-    try {
-        while (!session->exitRequested && readBatchLine(file, raw, sizeof raw)) {
-            trimLine(raw);
-            if (raw[0] == '\0' || raw[0] == ':') {
-                continue;  // a label is only where GOTO goes
-            }
-            bool quiet = raw[0] == '@';
-            expandBatchLine(quiet ? raw + 1 : raw, batchWords, wordCount, line, sizeof line);
-            if (session->echoOn && !quiet) {
-                sayf("\r\n%s>%s\r\n", dos::currentDosDir(dos::getDrive()).c_str(), line);
-            }
-            status = runLine(line, session);
-            if (session->gotoLabel[0] != '\0' && !findLabel(file, session)) {
-                say("Label not found\r\n");
-                status = 1;
-                break;
-            }
+    BatchFrame* outer = session->batch;
+    session->batch = &frame;
+    struct Restore {
+        Session* session;
+        BatchFrame* outer;
+        bool echo;
+        ~Restore() {
+            session->batch = outer;
+            session->echoOn = echo;
         }
-    } catch (...) {
-        dos::closeFile(file);
-        --session->batchDepth;
-        session->echoOn = echoBefore;
-        throw;
+    } restore{session, outer, echoBefore};
+
+    OpenBatchFile batch(path);
+    if (batch.file == nullptr) {
+        say(messages::batchFileMissing);
+        return 1;
     }
-    dos::closeFile(file);
-    --session->batchDepth;
-    session->echoOn = echoBefore;
-    return status;
+    return runBatchLines(batch.file, &frame, session);
 }
 
 }  // namespace command

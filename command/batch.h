@@ -8,11 +8,13 @@
 
 namespace command {
 
-// name is the command as typed (%0), arguments the rest of its line.
+// name is the command as typed (%0), arguments the rest of its line. A batch file
+// named in a batch file runs inside it, with or without CALL, and the outer one goes
+// on afterwards.
 int runBatch(const char* path, const char* name, const char* arguments, Session* session);
 
-// A batch line with %0 to %9 replaced and "%%" made "%". Cut short to the buffer.
-void expandBatchLine(const char* line, const char* const* words, int wordCount, char* out,
-                     std::size_t size);
+// A batch line with %0 to %9 replaced (after SHIFT, from the shifted word on) and
+// "%%" made "%". Cut short to the buffer.
+void expandBatchLine(const char* line, const BatchFrame& frame, char* out, std::size_t size);
 
 }  // namespace command

@@ -7,6 +7,7 @@
 #include "command/command_line.h"
 #include "command/internal_commands.h"
 #include "command/line_input.h"
+#include "command/matching_files.h"
 #include "command/output.h"
 #include "command/path_queries.h"
 #include "dos/dos_names.h"
@@ -16,26 +17,6 @@
 namespace command {
 
 namespace {
-
-struct FoundName {
-    char name[256];
-};
-
-// The files (not directories) that a name or pattern matches, all of them found
-// before any is changed so that the changes never feed the search.
-std::vector<FoundName> matchingFiles(const char* pattern, int mask) {
-    std::vector<FoundName> names;
-    dos::FindData found{};
-    for (int result = dos::findFirst(pattern, mask, &found); result == 0; result = dos::findNext(&found)) {
-        if ((found.attrib & (dos::attrDirectory | dos::attrVolume)) != 0) {
-            continue;
-        }
-        FoundName entry{};
-        std::snprintf(entry.name, sizeof entry.name, "%s", found.name);
-        names.push_back(entry);
-    }
-    return names;
-}
 
 bool oneWord(const char* arguments, Arguments* words) {
     splitArguments(arguments, words);

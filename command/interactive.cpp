@@ -4,16 +4,10 @@
 #include "command/command_line.h"
 #include "command/line_input.h"
 #include "command/output.h"
+#include "command/prompt.h"
 #include "command/run_line.h"
-#include "dos/drives.h"
 
 namespace command {
-
-namespace {
-
-void showPrompt() { sayf("%s>", dos::currentDosDir(dos::getDrive()).c_str()); }
-
-}  // namespace
 
 int runInteractive() {
     Session session{};
@@ -35,6 +29,7 @@ int runInteractive() {
             runLine(line, &session);
         } catch (const CommandAbandoned&) {
             say("^C\r\n");
+        } catch (const BatchTerminated&) {
         }
     }
     return 0;
@@ -46,6 +41,8 @@ int runOneLine(const char* line) {
         return runLine(line, &session);
     } catch (const CommandAbandoned&) {
         say("^C\r\n");
+        return 1;
+    } catch (const BatchTerminated&) {
         return 1;
     }
 }

@@ -7,6 +7,8 @@
 #include "command/abandon.h"
 #include "command/command_line.h"
 #include "command/interactive.h"
+#include "command/nesting.h"
+#include "command/search_path.h"
 #include "dos/breaks.h"
 #include "dos/startup.h"
 
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
     options.ctrlCIsBreak = true;
     dos::startDos(options, argc, argv);
     dos::setBreakHandler(command::abandonCommand);
+    command::takeInheritedNesting();
+    command::takeSearchPathFromAutoexec();
 
     int status = 0;
     for (int i = 1; i < argc; ++i) {
@@ -56,6 +60,8 @@ int main(int argc, char** argv) {
     try {
         status = command::runInteractive();
     } catch (const command::CommandAbandoned&) {
+        status = 1;
+    } catch (const command::BatchTerminated&) {
         status = 1;
     }
     dos::exitProgram(status);

@@ -1,43 +1,37 @@
-// REM, ECHO, CLS, VER, EXIT, SET and a nested interpreter.
-#include <cctype>
+// REM, ECHO, CLS, VER, VOL, DATE, TIME, EXIT, SET, PATH, PROMPT and a nested
+// interpreter.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "command/command_line.h"
 #include "command/environment.h"
 #include "command/interactive.h"
 #include "command/internal_commands.h"
+#include "command/messages.h"
+#include "command/nesting.h"
 #include "command/output.h"
+#include "command/path_queries.h"
+#include "command/prompt.h"
 #include "dos/console.h"
+#include "dos/dos_names.h"
+#include "dos/drives.h"
 
 namespace command {
-
-namespace {
-
-bool sameWord(const char* typed, const char* word) {
-    for (; *typed != '\0' && *word != '\0'; ++typed, ++word) {
-        if (std::toupper(static_cast<unsigned char>(*typed)) != *word) {
-            return false;
-        }
-    }
-    return *typed == '\0' && *word == '\0';
-}
-
-}  // namespace
 
 // A remark in a batch file: the rest of the line is never looked at.
 int commandRemark(const char*, Session*) { return 0; }
 
 int commandEcho(const char* arguments, Session* session) {
     if (arguments[0] == '\0') {
-        say(session->echoOn ? "ECHO is on\r\n" : "ECHO is off\r\n");
+        say(session->echoOn ? messages::echoIsOn : messages::echoIsOff);
         return 0;
     }
-    if (sameWord(arguments, "ON")) {
+    if (dos::sameTextAnyCase(arguments, "ON")) {
         session->echoOn = true;
         return 0;
     }
-    if (sameWord(arguments, "OFF")) {
+    if (dos::sameTextAnyCase(arguments, "OFF")) {
         session->echoOn = false;
         return 0;
     }
@@ -54,9 +48,51 @@ int commandClearScreen(const char*, Session*) {
 }
 
 int commandVersion(const char*, Session*) {
-    say("\r\nQUILD command interpreter version 1.0\r\n\r\n");
+    say(messages::version);
     return 0;
 }
+
+int commandVolume(const char* arguments, Session*) {
+    Arguments words{};
+    splitArguments(arguments, &words);
+    if (words.count > 1 || words.tooMany) {
+        say(messages::tooManyParameters);
+        return 1;
+    }
+    int drive = dos::getDrive();
+    if (words.count == 1) {
+        const char* name = words.words[0];
+        if (!dos::hasDrivePrefix(name) || name[2] != '\0' || !dos::driveMapped(driveOfPath(name))) {
+            say(messages::invalidDrive);
+            return 1;
+        }
+        drive = driveOfPath(name);
+    }
+    say("\r\n");
+    sayf(messages::noVolumeLabel, 'A' + drive);
+    return 0;
+}
+
+namespace {
+
+// The clock is the host's: DATE and TIME show it, and a new value is refused.
+int showClock(const char* arguments, const char* what, char code) {
+    if (arguments[0] != '\0') {
+        say(messages::clockNotOurs);
+        return 1;
+    }
+    char shown[64];
+    char codes[3] = {'$', code, '\0'};
+    expandPrompt(codes, shown, sizeof shown);
+    sayf("Current %s is %s\r\n", what, shown);
+    return 0;
+}
+
+}  // namespace
+
+int commandDate(const char* arguments, Session*) { return showClock(arguments, "date", 'D'); }
+
+int commandTime(const char* arguments, Session*) { return showClock(arguments, "time", 'T'); }
 
 int commandExit(const char*, Session* session) {
     session->exitRequested = true;
@@ -70,17 +106,65 @@ int commandSet(const char* arguments, Session*) {
     }
     const char* equals = std::strchr(arguments, '=');
     if (equals == nullptr || equals == arguments) {
-        say("Syntax error\r\n");
+        say(messages::syntaxError);
         return 1;
     }
     if (!setEnvironment(arguments)) {
-        say("Out of environment space\r\n");
+        say(messages::outOfEnvironmentSpace);
         return 1;
     }
     return 0;
 }
 
+namespace {
+
+// PATH and PROMPT take their value after a blank or an "=", as DOS does.
+const char* valueAfterName(const char* arguments) {
+    while (isBlank(*arguments) || *arguments == '=') {
+        ++arguments;
+    }
+    return arguments;
+}
+
+int setVariable(const char* name, const char* value) {
+    std::string assignment = std::string(name) + "=" + value;
+    if (!setEnvironment(assignment.c_str())) {
+        say(messages::outOfEnvironmentSpace);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int commandPath(const char* arguments, Session*) {
+    const char* value = valueAfterName(arguments);
+    if (value[0] == '\0') {
+        const char* path = environmentValue("PATH");
+        if (path == nullptr || path[0] == '\0') {
+            say(messages::noPath);
+        } else {
+            sayf("PATH=%s\r\n", path);
+        }
+        return 0;
+    }
+    if (std::strcmp(value, ";") == 0) {
+        return setVariable("PATH", "");
+    }
+    char upper[lineSize];
+    dos::upperCopy(value, upper, sizeof upper);
+    return setVariable("PATH", upper);
+}
+
+int commandPrompt(const char* arguments, Session*) {
+    return setVariable("PROMPT", valueAfterName(arguments));
+}
+
 int commandInterpreter(const char* arguments, Session*) {
+    NestingLevel level;
+    if (!level.entered()) {
+        return 1;
+    }
     // "COMMAND /C line" runs the line in a new interpreter; anything else starts one
     // that prompts until EXIT.
     if (arguments[0] == '/' && (arguments[1] == 'C' || arguments[1] == 'c')) {

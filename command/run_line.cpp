@@ -7,6 +7,7 @@
 #include "command/command_line.h"
 #include "command/internal_commands.h"
 #include "command/messages.h"
+#include "command/nesting.h"
 #include "command/output.h"
 #include "command/path_queries.h"
 #include "command/program_search.h"
@@ -119,6 +120,7 @@ int runCommand(const char* line, Session* session) {
     if (isBatchFile(program)) {
         return runBatch(program, parts.name, parts.arguments, session);
     }
+    NestingForChild nesting;
     int completion = runProgramFile(program, parts.arguments);
     if (completion < 0) {
         say(messages::badCommand);

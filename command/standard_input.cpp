@@ -18,6 +18,10 @@ InputSource replaceInput(const InputSource& replacement) {
 
 bool inputRedirected() { return source.kind != InputSource::keyboard; }
 
+bool readRedirectedByte(char* c) {
+    return source.kind == InputSource::fromFile && dos::readBytes(source.file, c, 1) == 1;
+}
+
 bool readRedirectedLine(char* buffer, std::size_t size) {
     buffer[0] = '\0';
     if (source.kind != InputSource::fromFile) return false;
@@ -25,11 +29,11 @@ bool readRedirectedLine(char* buffer, std::size_t size) {
     bool any = false;
     char c;
     // a byte at a time, so that a program run next reads on from the line after
-    while (dos::readBytes(source.file, &c, 1) == 1) {
+    while (readRedirectedByte(&c)) {
         any = true;
         if (c == '\n') break;
         if (c == 26) {  // DOS's end-of-file mark
-            while (dos::readBytes(source.file, &c, 1) == 1) {
+            while (readRedirectedByte(&c)) {
             }
             break;
         }

@@ -20,6 +20,9 @@ InputSource replaceInput(const InputSource& source);
 
 bool inputRedirected();
 
+// The next byte of redirected input into c; false at its end.
+bool readRedirectedByte(char* c);
+
 // The next line of redirected input without its line end; false at its end.
 bool readRedirectedLine(char* buffer, std::size_t size);
 

@@ -1,0 +1,107 @@
+#include "command/search_path.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "command/command_line.h"
+#include "command/environment.h"
+#include "dos/dos_names.h"
+#include "dos/files.h"
+
+namespace command {
+
+namespace {
+
+// Takes the keyword (letter case aside) off the front when a blank, "=" or the end
+// follows it.
+bool takeWord(const char*& text, const char* word) {
+    std::size_t length = std::strlen(word);
+    for (std::size_t i = 0; i < length; ++i) {
+        if (dos::upperAscii(text[i]) != word[i]) {
+            return false;
+        }
+    }
+    char after = text[length];
+    if (after != '\0' && after != '=' && !isBlank(after)) {
+        return false;
+    }
+    text += length;
+    return true;
+}
+
+}  // namespace
+
+bool isDosSearchPath(const char* path) {
+    if (path == nullptr || path[0] == '\0') {
+        return false;
+    }
+    for (const char* at = path; *at != '\0';) {
+        // the host's PATH holds host directories, all of them beginning with "/"
+        if (*at == '/') {
+            return false;
+        }
+        const char* end = std::strchr(at, ';');
+        if (end == nullptr) {
+            break;
+        }
+        at = end + 1;
+    }
+    return true;
+}
+
+bool pathFromAutoexecLine(const char* line, char* out, std::size_t size) {
+    const char* at = line;
+    while (isBlank(*at)) {
+        ++at;
+    }
+    if (*at == '@') {
+        ++at;
+    }
+    if (takeWord(at, "SET")) {
+        while (isBlank(*at)) {
+            ++at;
+        }
+    }
+    if (!takeWord(at, "PATH")) {
+        return false;
+    }
+    while (isBlank(*at) || *at == '=') {
+        ++at;
+    }
+    std::snprintf(out, size, "%s", at);
+    trimLine(out);
+    dos::upperCaseAscii(out);
+    // "PATH ;" clears the path
+    if (std::strcmp(out, ";") == 0) {
+        out[0] = '\0';
+    }
+    return true;
+}
+
+void takeSearchPathFromAutoexec() {
+    if (isDosSearchPath(environmentValue("PATH"))) {
+        return;
+    }
+    dos::DosFile* file = dos::openFile("C:\\AUTOEXEC.BAT", "r");
+    if (file == nullptr) {
+        return;
+    }
+    char line[lineSize];
+    char path[lineSize];
+    bool found = false;
+    while (dos::readLine(file, line, sizeof line) != nullptr) {
+        char value[lineSize];
+        if (pathFromAutoexecLine(line, value, sizeof value)) {
+            std::snprintf(path, sizeof path, "%s", value);
+            found = true;
+        }
+    }
+    dos::closeFile(file);
+    if (found) {
+        char assignment[lineSize + 8];
+        std::snprintf(assignment, sizeof assignment, "PATH=%s", path);
+        setEnvironment(assignment);
+    }
+}
+
+}  // namespace command
