@@ -2,41 +2,45 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "command/abandon.h"
+#include "command/devices.h"
+#include "command/line_input.h"
+#include "command/matching_files.h"
+#include "command/messages.h"
 #include "command/output.h"
 #include "command/path_queries.h"
 #include "dos/breaks.h"
 #include "dos/dos_names.h"
 #include "dos/drives.h"
 #include "dos/files.h"
+#include "dos/printer.h"
 
 namespace command {
 
 namespace {
 
-struct SourceName {
-    char name[256];
+struct SourceFile {
+    char path[pathSize];  // as the user gave its directory, with the name found
 };
 
-enum class TargetKind { intoDirectory, toFile, byPattern };
+enum class TargetKind { intoDirectory, toFile, byPattern, toDevice };
 
 struct CopyPlan {
-    char sourceDir[pathSize];  // as the user gave it, with its separator, or empty
-    bool listNames;            // the source named more than one file, as DOS lists them
-    std::vector<SourceName> names;
+    bool listNames;  // the source named more than one file, as DOS lists them
+    bool joined;     // "+" named the files to join
+    std::vector<SourceFile> sources;
     TargetKind kind;
+    Device device;
     char targetDir[pathSize];
     char targetName[pathSize];  // the file, or the rename pattern
 };
 
 enum class CopyResult { copied, sourceUnreadable, targetUncreatable, targetUnwritable };
 
-constexpr int copyBlockSize = 32768;
-unsigned char copyBlock[copyBlockSize];
-
-void reportCount(int copied) { sayf("%9d file(s) copied\r\n", copied); }
+void reportCount(int copied) { sayf(messages::filesCopied, copied); }
 
 bool driveExists(const char* path) {
     if (path[0] == '/') {
@@ -45,43 +49,41 @@ bool driveExists(const char* path) {
     return dos::driveMapped(driveOfPath(path));
 }
 
-// Fills in the source part of the plan; false (with the report written) when nothing
-// matches.
-bool findSources(const char* source, CopyPlan* plan) {
+const char* nameOf(const char* path) { return path + dos::directoryPartLength(path); }
+
+// Adds the files one source pattern names to the plan; false when it matches none.
+bool addSources(const char* source, CopyPlan* plan) {
+    char directory[pathSize];
     char pattern[pathSize];
-    if (!dos::hasWildcard(source) && isDirectory(source)) {
-        dos::joinDosPath(source, "", plan->sourceDir, sizeof plan->sourceDir);
+    bool wholeDirectory = !dos::hasWildcard(source) && isDirectory(source);
+    if (wholeDirectory) {
+        dos::joinDosPath(source, "", directory, sizeof directory);
         dos::joinDosPath(source, "*.*", pattern, sizeof pattern);
-        plan->listNames = true;
     } else {
-        std::snprintf(plan->sourceDir, sizeof plan->sourceDir, "%.*s",
-                      static_cast<int>(dos::directoryPartLength(source)), source);
+        std::snprintf(directory, sizeof directory, "%.*s", static_cast<int>(dos::directoryPartLength(source)), source);
         std::snprintf(pattern, sizeof pattern, "%s", source);
-        plan->listNames = dos::hasWildcard(source);
     }
+    bool several = wholeDirectory || dos::hasWildcard(source);
+    plan->listNames = plan->listNames || several;
     // A hidden file is copied only when it is named exactly.
-    int mask = plan->listNames ? 0 : dos::attrHidden;
-    dos::FindData found{};
-    for (int result = dos::findFirst(pattern, mask, &found); result == 0; result = dos::findNext(&found)) {
-        if ((found.attrib & (dos::attrDirectory | dos::attrVolume)) != 0) {
-            continue;
-        }
-        SourceName entry{};
-        std::snprintf(entry.name, sizeof entry.name, "%s", found.name);
-        plan->names.push_back(entry);
+    std::vector<FoundName> found = matchingFiles(pattern, several ? 0 : dos::attrHidden);
+    for (const FoundName& entry : found) {
+        SourceFile file{};
+        dos::joinDosPath(directory, entry.name, file.path, sizeof file.path);
+        plan->sources.push_back(file);
     }
-    if (plan->names.empty()) {
-        sayf("File not found - %s\r\n", source);
-        return false;
-    }
-    return true;
+    return !found.empty();
 }
 
 void planTarget(const char* target, CopyPlan* plan) {
+    plan->device = target != nullptr ? deviceNamed(target) : Device::none;
+    if (plan->device != Device::none) {
+        plan->kind = TargetKind::toDevice;
+        return;
+    }
     if (target == nullptr || target[0] == '\0') {
         plan->kind = TargetKind::intoDirectory;
-        std::snprintf(plan->targetDir, sizeof plan->targetDir, "%s",
-                      dos::currentDosDir(dos::getDrive()).c_str());
+        std::snprintf(plan->targetDir, sizeof plan->targetDir, "%s", dos::currentDosDir(dos::getDrive()).c_str());
         plan->targetName[0] = '\0';
         return;
     }
@@ -103,69 +105,50 @@ void planTarget(const char* target, CopyPlan* plan) {
     std::snprintf(plan->targetName, sizeof plan->targetName, "%s", target);
     // "NEW." is DOS's way to write a name without extension; the dot is not part of it
     std::size_t length = std::strlen(plan->targetName);
-    const char* last = plan->targetName + dos::directoryPartLength(plan->targetName);
+    const char* last = nameOf(plan->targetName);
     if (length > 0 && plan->targetName[length - 1] == '.' && std::strcmp(last, ".") != 0 &&
         std::strcmp(last, "..") != 0) {
         plan->targetName[length - 1] = '\0';
     }
 }
 
-void targetPathFor(const CopyPlan& plan, const char* sourceName, char* out, std::size_t size) {
+void targetPathFor(const CopyPlan& plan, const char* sourcePath, char* out, std::size_t size) {
     switch (plan.kind) {
     case TargetKind::intoDirectory:
-        dos::joinDosPath(plan.targetDir, sourceName, out, size);
+        dos::joinDosPath(plan.targetDir, nameOf(sourcePath), out, size);
         return;
     case TargetKind::byPattern: {
         char name[pathSize];
-        dos::applyNamePattern(sourceName, plan.targetName, name, sizeof name);
+        dos::applyNamePattern(nameOf(sourcePath), plan.targetName, name, sizeof name);
         dos::joinDosPath(plan.targetDir, name, out, size);
         return;
     }
     case TargetKind::toFile:
+    case TargetKind::toDevice:
         std::snprintf(out, size, "%s", plan.targetName);
         return;
     }
 }
 
-void listName(const CopyPlan& plan, const char* name) {
+void listName(const CopyPlan& plan, const char* path) {
     if (!plan.listNames) {
         return;
     }
     char shown[pathSize];
-    dos::joinDosPath(plan.sourceDir, name, shown, sizeof shown);
+    dos::harmlessNameCopy(path, shown, sizeof shown);
     if (shown[0] != '/') {
         dos::upperCaseAscii(shown);
     }
     sayf("%s\r\n", shown);
 }
 
-// Adds the source's bytes, unchanged, to out. A break closes the source on its way up;
-// whoever opened out abandons it.
-CopyResult pourInto(const char* sourcePath, dos::DosFile* out) {
-    dos::DosFile* in = dos::openFile(sourcePath, "rb");
-    if (in == nullptr) {
-        return CopyResult::sourceUnreadable;
+CopyResult resultOf(dos::AppendResult appended) {
+    switch (appended) {
+    case dos::AppendResult::appended: return CopyResult::copied;
+    case dos::AppendResult::sourceUnreadable: return CopyResult::sourceUnreadable;
+    case dos::AppendResult::targetUnwritable: return CopyResult::targetUnwritable;
     }
-    CopyResult result = CopyResult::copied;
-    try {
-        for (;;) {
-            int count = dos::readBytes(in, copyBlock, copyBlockSize);
-            if (count <= 0) {
-                break;
-            }
-            if (dos::writeBytes(out, copyBlock, count) != count) {
-                result = CopyResult::targetUnwritable;
-                break;
-            }
-            // a long copy must answer Ctrl-C without waiting for its end
-            dos::checkBreak();
-        }
-    } catch (const CommandAbandoned&) {
-        dos::closeFile(in);
-        throw;
-    }
-    dos::closeFile(in);
-    return result;
+    return CopyResult::targetUnwritable;
 }
 
 // DOS will not write over a read-only file; the replacing open would.
@@ -174,15 +157,15 @@ bool isReadOnlyFile(const char* path) {
     return dos::findFirst(path, dos::attrHidden, &found) == 0 && (found.attrib & dos::attrReadOnly) != 0;
 }
 
-// Copies count sources of the plan, in order, into one target. The target is replaced
-// only when everything was written: a copy that fails or is interrupted leaves the old
-// file (or none) in place, never a part that looks like a good copy. sourcePath ends
-// up naming the last source tried. count is at least 1.
-CopyResult copyInto(const CopyPlan& plan, const SourceName* sources, std::size_t count, const char* targetPath,
-                    char* sourcePath, std::size_t sourceSize) {
+// Copies count sources, in order, into one target file. The target is replaced only
+// when everything was written: a copy that fails or is interrupted leaves the old
+// file (or none) in place, never a part that looks like a good copy. failedSource
+// ends up naming the last source tried. count is at least 1.
+CopyResult copyInto(const CopyPlan& plan, const SourceFile* sources, std::size_t count, const char* targetPath,
+                    const char** failedSource) {
     // DOS names each source before it tries it, the target's failures included
-    dos::joinDosPath(plan.sourceDir, sources[0].name, sourcePath, sourceSize);
-    listName(plan, sources[0].name);
+    *failedSource = sources[0].path;
+    listName(plan, sources[0].path);
     if (isReadOnlyFile(targetPath)) {
         return CopyResult::targetUncreatable;
     }
@@ -192,15 +175,14 @@ CopyResult copyInto(const CopyPlan& plan, const SourceName* sources, std::size_t
     }
     try {
         for (std::size_t i = 0; i < count; ++i) {
+            *failedSource = sources[i].path;
             if (i > 0) {
-                dos::joinDosPath(plan.sourceDir, sources[i].name, sourcePath, sourceSize);
-                listName(plan, sources[i].name);
-            }
-            if (i == 0) {
+                listName(plan, sources[i].path);
+            } else {
                 // a copied program must still start; the outcome is not examined
-                dos::takePermissionsOf(out, sourcePath);
+                dos::takePermissionsOf(out, sources[i].path);
             }
-            CopyResult result = pourInto(sourcePath, out);
+            CopyResult result = resultOf(dos::appendFileContents(out, sources[i].path));
             if (result != CopyResult::copied) {
                 dos::abandonFile(out);
                 return result;
@@ -219,34 +201,34 @@ bool reportFailure(CopyResult result, const char* sourcePath, const char* target
     case CopyResult::copied:
         return false;
     case CopyResult::sourceUnreadable:
-        sayf("Access denied - %s\r\n", sourcePath);
+        sayf(messages::accessDeniedNamed, sourcePath);
         return false;
     case CopyResult::targetUncreatable:
-        sayf("File creation error - %s\r\n", targetPath);
+        sayf(messages::fileCreationErrorNamed, targetPath);
         return false;
     case CopyResult::targetUnwritable:
-        say("Insufficient disk space\r\n");
+        say(messages::insufficientDiskSpace);
         return true;
     }
     return false;
 }
 
-// Several files into one: DOS joins them, in the order found, into the target.
+// Several files into one: DOS joins them, in the order named and found, into the
+// target. The first of them may be the target itself ("COPY A+B" adds B to A).
 int concatenate(const CopyPlan& plan) {
-    char sourcePath[pathSize];
-    for (const SourceName& entry : plan.names) {
-        dos::joinDosPath(plan.sourceDir, entry.name, sourcePath, sizeof sourcePath);
-        if (sameFile(sourcePath, plan.targetName)) {
+    for (std::size_t i = 0; i < plan.sources.size(); ++i) {
+        bool firstIsTarget = i == 0 && plan.joined;
+        if (!firstIsTarget && sameFile(plan.sources[i].path, plan.targetName)) {
             // writing the target would destroy one of the files being joined
-            say("File cannot be copied onto itself\r\n");
+            say(messages::copiedOntoItself);
             reportCount(0);
             return 1;
         }
     }
-    CopyResult result = copyInto(plan, plan.names.data(), plan.names.size(), plan.targetName, sourcePath,
-                                 sizeof sourcePath);
+    const char* failedSource = nullptr;
+    CopyResult result = copyInto(plan, plan.sources.data(), plan.sources.size(), plan.targetName, &failedSource);
     if (result != CopyResult::copied) {
-        reportFailure(result, sourcePath, plan.targetName);
+        reportFailure(result, failedSource, plan.targetName);
         reportCount(0);
         return 1;
     }
@@ -254,43 +236,227 @@ int concatenate(const CopyPlan& plan) {
     return 0;
 }
 
-}  // namespace
-
-int copyFiles(const char* source, const char* target) {
-    if (!driveExists(source) || (target != nullptr && target[0] != '\0' && !driveExists(target))) {
-        say("Invalid drive\r\n");
-        return 1;
+// The bytes of a file as a device takes them: the screen and the printer get the
+// text up to DOS's end-of-file mark, the null device nothing.
+CopyResult pourIntoDevice(const char* sourcePath, Device device, std::string* printed) {
+    dos::DosFile* in = dos::openFile(sourcePath, "rb");
+    if (in == nullptr) {
+        return CopyResult::sourceUnreadable;
     }
-    CopyPlan plan{};
-    if (!findSources(source, &plan)) {
+    try {
+        char block[4096];
+        int count;
+        while ((count = dos::readBytes(in, block, sizeof block)) > 0) {
+            dos::checkBreak();
+            const void* mark = std::memchr(block, 26, static_cast<std::size_t>(count));
+            int shown = mark != nullptr ? static_cast<int>(static_cast<const char*>(mark) - block) : count;
+            if (device == Device::con) {
+                sayBytes(block, shown);
+            } else if (device == Device::prn) {
+                printed->append(block, static_cast<std::size_t>(shown));
+            }
+            if (mark != nullptr && device != Device::nul) {
+                break;
+            }
+        }
+    } catch (const CommandAbandoned&) {
+        dos::closeFile(in);
+        throw;
+    }
+    dos::closeFile(in);
+    return CopyResult::copied;
+}
+
+int copyToDevice(const CopyPlan& plan) {
+    if (plan.device == Device::prn && !dos::printerInstalled()) {
+        say(messages::writeFaultPrinter);
         reportCount(0);
         return 1;
     }
+    std::string printed;
+    int copied = 0;
+    bool failed = false;
+    for (const SourceFile& source : plan.sources) {
+        listName(plan, source.path);
+        CopyResult result = pourIntoDevice(source.path, plan.device, &printed);
+        if (result == CopyResult::copied) {
+            ++copied;
+        } else {
+            reportFailure(result, source.path, "");
+            failed = true;
+        }
+    }
+    if (plan.device == Device::prn && !printed.empty() && !dos::printText(printed.data(), printed.size())) {
+        say(messages::writeFaultPrinter);
+        reportCount(0);
+        return 1;
+    }
+    // lines joined into one target count as one file, as DOS counts them
+    reportCount(plan.joined && copied > 0 ? 1 : copied);
+    return failed || copied == 0 ? 1 : 0;
+}
+
+// COPY CON FILE: the lines typed, until a Ctrl-Z (shown as ^Z) or F6 ends them, or the
+// input ends.
+int copyFromConsole(const char* target) {
+    if (target == nullptr || target[0] == '\0') {
+        say(messages::requiredParameterMissing);
+        return 1;
+    }
+    Device device = deviceNamed(target);
+    std::string text;
+    char line[lineSize];
+    bool ended = false;
+    while (!ended && readTypedLine(line, sizeof line)) {
+        const char* mark = std::strchr(line, 26);
+        if (mark != nullptr) {
+            text.append(line, static_cast<std::size_t>(mark - line));
+            ended = true;
+        } else {
+            text += line;
+            text += "\r\n";
+        }
+    }
+    if (device == Device::con) {
+        sayBytes(text.data(), static_cast<int>(text.size()));
+    } else if (device == Device::prn) {
+        if (!dos::printerInstalled() || !dos::printText(text.data(), text.size())) {
+            say(messages::writeFaultPrinter);
+            reportCount(0);
+            return 1;
+        }
+    } else if (device == Device::none) {
+        dos::DosFile* out = isReadOnlyFile(target) ? nullptr : dos::openFileReplacing(target);
+        if (out == nullptr) {
+            sayf(messages::fileCreationErrorNamed, target);
+            reportCount(0);
+            return 1;
+        }
+        bool written = dos::writeBytes(out, text.data(), static_cast<int>(text.size())) == static_cast<int>(text.size());
+        if (!written) {
+            dos::abandonFile(out);
+        }
+        if (!written || dos::closeFile(out) != 0) {
+            say(messages::insufficientDiskSpace);
+            reportCount(0);
+            return 1;
+        }
+    }
+    reportCount(1);
+    return 0;
+}
+
+// The source patterns of "A+B+C".
+std::vector<std::string> joinedParts(const char* source) {
+    std::vector<std::string> parts;
+    for (const char* at = source;;) {
+        const char* plus = std::strchr(at, '+');
+        std::string part = plus != nullptr ? std::string(at, static_cast<std::size_t>(plus - at)) : std::string(at);
+        if (!part.empty()) {
+            parts.push_back(part);
+        }
+        if (plus == nullptr) {
+            return parts;
+        }
+        at = plus + 1;
+    }
+}
+
+int copyFromDevice(Device device, const char* source, const char* target) {
+    if (device == Device::con) {
+        return copyFromConsole(target);
+    }
+    if (device == Device::nul && target != nullptr && target[0] != '\0' && deviceNamed(target) == Device::none &&
+        !isDirectory(target)) {
+        // the null device reads as nothing: an empty file
+        dos::DosFile* out = isReadOnlyFile(target) ? nullptr : dos::openFileReplacing(target);
+        if (out == nullptr || dos::closeFile(out) != 0) {
+            sayf(messages::fileCreationErrorNamed, target);
+            reportCount(0);
+            return 1;
+        }
+        reportCount(1);
+        return 0;
+    }
+    if (device == Device::nul && target != nullptr && deviceNamed(target) != Device::none) {
+        reportCount(1);
+        return 0;
+    }
+    sayf(messages::fileNotFoundNamed, source);
+    reportCount(0);
+    return 1;
+}
+
+}  // namespace
+
+int copyFiles(const char* source, const char* target) {
+    Device sourceDevice = deviceNamed(source);
+    if (sourceDevice != Device::none) {
+        return copyFromDevice(sourceDevice, source, target);
+    }
+    std::vector<std::string> parts = joinedParts(source);
+    bool joined = std::strchr(source, '+') != nullptr;
+    bool targetGiven = target != nullptr && target[0] != '\0';
+    for (const std::string& part : parts) {
+        if (!driveExists(part.c_str())) {
+            say(messages::invalidDrive);
+            return 1;
+        }
+    }
+    if (parts.empty() || (targetGiven && deviceNamed(target) == Device::none && !driveExists(target))) {
+        say(parts.empty() ? messages::requiredParameterMissing : messages::invalidDrive);
+        return 1;
+    }
+    CopyPlan plan{};
+    plan.joined = joined;
+    for (const std::string& part : parts) {
+        if (!addSources(part.c_str(), &plan)) {
+            sayf(messages::fileNotFoundNamed, part.c_str());
+            if (!joined) {
+                reportCount(0);
+                return 1;
+            }
+        }
+    }
+    if (plan.sources.empty()) {
+        reportCount(0);
+        return 1;
+    }
+    if (joined && !targetGiven) {
+        // "COPY A+B" joins into the first file named
+        plan.kind = TargetKind::toFile;
+        std::snprintf(plan.targetName, sizeof plan.targetName, "%s", plan.sources[0].path);
+        plan.listNames = true;
+        return concatenate(plan);
+    }
     planTarget(target, &plan);
-    if (plan.kind == TargetKind::toFile && plan.names.size() > 1) {
+    if (plan.kind == TargetKind::toDevice) {
+        return copyToDevice(plan);
+    }
+    if (plan.kind == TargetKind::toFile && (plan.sources.size() > 1 || joined)) {
+        plan.listNames = plan.listNames || joined;
         return concatenate(plan);
     }
 
     int copied = 0;
     bool failed = false;
-    char sourcePath[pathSize];
     char targetPath[pathSize];
-    for (const SourceName& entry : plan.names) {
-        dos::joinDosPath(plan.sourceDir, entry.name, sourcePath, sizeof sourcePath);
-        targetPathFor(plan, entry.name, targetPath, sizeof targetPath);
-        if (sameFile(sourcePath, targetPath)) {
-            listName(plan, entry.name);
-            say("File cannot be copied onto itself\r\n");
+    for (const SourceFile& entry : plan.sources) {
+        targetPathFor(plan, entry.path, targetPath, sizeof targetPath);
+        if (sameFile(entry.path, targetPath)) {
+            listName(plan, entry.path);
+            say(messages::copiedOntoItself);
             failed = true;
             continue;
         }
-        CopyResult result = copyInto(plan, &entry, 1, targetPath, sourcePath, sizeof sourcePath);
+        const char* failedSource = nullptr;
+        CopyResult result = copyInto(plan, &entry, 1, targetPath, &failedSource);
         if (result == CopyResult::copied) {
             ++copied;
             continue;
         }
         failed = true;
-        if (reportFailure(result, sourcePath, targetPath)) {
+        if (reportFailure(result, failedSource, targetPath)) {
             break;
         }
     }
@@ -299,15 +465,26 @@ int copyFiles(const char* source, const char* target) {
 }
 
 int runCopy(const Arguments& arguments) {
-    if (arguments.count == 0) {
-        say("Required parameter missing\r\n");
+    // "A + B", "A+ B" and "A +B" are all one source
+    std::vector<std::string> items;
+    for (int i = 0; i < arguments.count; ++i) {
+        std::string word = arguments.words[i];
+        bool joinsBefore = !items.empty() && (word[0] == '+' || items.back().back() == '+');
+        if (joinsBefore) {
+            items.back() += word;
+        } else {
+            items.push_back(word);
+        }
+    }
+    if (items.empty()) {
+        say(messages::requiredParameterMissing);
         return 1;
     }
-    if (arguments.count > 2 || arguments.tooMany) {
-        say("Too many parameters\r\n");
+    if (items.size() > 2 || arguments.tooMany) {
+        say(messages::tooManyParameters);
         return 1;
     }
-    return copyFiles(arguments.words[0], arguments.count == 2 ? arguments.words[1] : nullptr);
+    return copyFiles(items[0].c_str(), items.size() == 2 ? items[1].c_str() : nullptr);
 }
 
 }  // namespace command

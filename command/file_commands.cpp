@@ -1,4 +1,4 @@
-// DIR, TYPE, DEL and REN.
+// TYPE, DEL and REN.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,96 +31,7 @@ bool oneWord(const char* arguments, Arguments* words) {
     return true;
 }
 
-// The full DOS form of a directory the user named: drive, root and the rest.
-void fullDirectory(const char* path, char* out, std::size_t size) {
-    int drive = driveOfPath(path);
-    const char* rest = dos::hasDrivePrefix(path) ? path + 2 : path;
-    if (dos::isPathSeparator(rest[0]) || path[0] == '/') {
-        std::snprintf(out, size, "%c:%s", 'A' + drive, rest);
-    } else {
-        dos::joinDosPath(dos::currentDosDir(drive).c_str(), rest, out, size);
-    }
-    std::size_t length = std::strlen(out);
-    if (length > 3 && dos::isPathSeparator(out[length - 1])) {
-        out[length - 1] = '\0';
-    }
-    dos::upperCaseAscii(out);
-}
-
-// "ONE      PDV" for an 8.3 name, the whole name for one that does not fit.
-void listingName(const char* name, char* out, std::size_t size) {
-    char upper[256];
-    std::snprintf(upper, sizeof upper, "%s", name);
-    dos::upperCaseAscii(upper);
-    const char* dot = std::strrchr(upper, '.');
-    std::size_t baseLength = dot != nullptr ? static_cast<std::size_t>(dot - upper) : std::strlen(upper);
-    const char* extension = dot != nullptr ? dot + 1 : "";
-    if (baseLength == 0 || baseLength > 8 || std::strlen(extension) > 3) {
-        std::snprintf(out, size, "%-12s", upper);
-        return;
-    }
-    std::snprintf(out, size, "%-8.*s %-3s", static_cast<int>(baseLength), upper, extension);
-}
-
 }  // namespace
-
-int commandDir(const char* arguments, Session*) {
-    Arguments words{};
-    splitArguments(arguments, &words);
-    if (words.count > 1 || words.tooMany) {
-        say("Too many parameters\r\n");
-        return 1;
-    }
-    char directory[pathSize];
-    char pattern[pathSize];
-    if (words.count == 0) {
-        std::snprintf(directory, sizeof directory, "%s", dos::currentDosDir(dos::getDrive()).c_str());
-        std::snprintf(pattern, sizeof pattern, "*.*");
-    } else {
-        const char* path = words.words[0];
-        if (dos::hasDrivePrefix(path) && !dos::driveMapped(driveOfPath(path))) {
-            say("Invalid drive\r\n");
-            return 1;
-        }
-        if (isDirectory(path)) {
-            fullDirectory(path, directory, sizeof directory);
-            dos::joinDosPath(path, "*.*", pattern, sizeof pattern);
-        } else {
-            char dirPart[pathSize];
-            std::snprintf(dirPart, sizeof dirPart, "%.*s", static_cast<int>(dos::directoryPartLength(path)), path);
-            fullDirectory(dirPart, directory, sizeof directory);
-            std::snprintf(pattern, sizeof pattern, "%s", path);
-        }
-    }
-    int drive = driveOfPath(directory);
-
-    sayf("\r\n Volume in drive %c has no label\r\n Directory of %s\r\n\r\n", 'A' + drive, directory);
-    dos::FindData found{};
-    if (dos::findFirst(pattern, dos::attrDirectory, &found) != 0) {
-        say("File not found\r\n");
-        return 1;
-    }
-    int entries = 0;
-    do {
-        char name[256];
-        listingName(found.name, name, sizeof name);
-        if ((found.attrib & dos::attrDirectory) != 0) {
-            sayf("%s <DIR>\r\n", name);
-        } else {
-            sayf("%s %9lu\r\n", name, static_cast<unsigned long>(found.size));
-        }
-        ++entries;
-    } while (dos::findNext(&found) == 0);
-
-    unsigned long long freeBytes = 0;
-    dos::DiskFree diskFree{};
-    if (dos::getDiskFree(drive + 1, &diskFree) == 0) {
-        freeBytes = static_cast<unsigned long long>(diskFree.availClusters) * diskFree.sectorsPerCluster *
-                    diskFree.bytesPerSector;
-    }
-    sayf("%9d file(s)  %llu bytes free\r\n", entries, freeBytes);
-    return 0;
-}
 
 int commandType(const char* arguments, Session*) {
     Arguments words{};

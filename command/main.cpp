@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     options.kind = dos::ProgramKind::console;
     options.endOfInput = dos::EndOfInput::escape;
     options.ctrlCIsBreak = true;
+    options.ctrlZIsEndOfFile = true;
     dos::startDos(options, argc, argv);
     dos::setBreakHandler(command::abandonCommand);
     command::takeInheritedNesting();

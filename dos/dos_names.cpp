@@ -39,7 +39,9 @@ std::size_t directoryPartLength(const char* path) {
 bool joinDosPath(const char* dir, const char* name, char* out, std::size_t size) {
     std::size_t dirLength = std::strlen(dir);
     bool needsSeparator = dirLength > 0 && !isPathSeparator(dir[dirLength - 1]) && dir[dirLength - 1] != ':';
-    int needed = std::snprintf(out, size, "%s%s%s", dir, needsSeparator ? "\\" : "", name);
+    // a host path ("/home/ann") goes on with the host's separator
+    const char* separator = dir[0] == '/' ? "/" : "\\";
+    int needed = std::snprintf(out, size, "%s%s%s", dir, needsSeparator ? separator : "", name);
     if (needed < 0 || static_cast<std::size_t>(needed) >= size) {
         if (size > 0) out[0] = '\0';
         return false;
@@ -68,6 +70,16 @@ bool isCreatableName(const char* name) {
     for (const char* c = name; *c != '\0'; ++c)
         if (static_cast<unsigned char>(*c) < 32) return false;
     return true;
+}
+
+void harmlessNameCopy(const char* name, char* out, std::size_t size) {
+    if (size == 0) return;
+    std::size_t i = 0;
+    for (; name[i] != '\0' && i + 1 < size; ++i) {
+        unsigned char byte = static_cast<unsigned char>(name[i]);
+        out[i] = byte < 32 || byte == 127 ? '?' : name[i];
+    }
+    out[i] = '\0';
 }
 
 namespace {

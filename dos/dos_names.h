@@ -25,8 +25,8 @@ bool hasDrivePrefix(const char* path);  // "X:" in front
 // trailing separator ("A:\DIR\" of "A:\DIR\X.COM", "A:" of "A:X.COM"), 0 for a bare name.
 std::size_t directoryPartLength(const char* path);
 
-// dir, then "\" unless dir is empty or already ends with a separator or ":", then
-// name. False when it does not fit; out then holds an empty text.
+// dir, then "\" ("/" after a host path) unless dir is empty or already ends with a
+// separator or ":", then name. False when it does not fit; out then holds an empty text.
 bool joinDosPath(const char* dir, const char* name, char* out, std::size_t size);
 
 // A name in DOS's 8.3 form: one to eight characters, optionally a dot and one to three
@@ -36,6 +36,10 @@ bool isShortName(const char* name);
 // A name a DOS file service may create: not empty, no byte below 32 (control bytes
 // and escape sequences are no part of a DOS name).
 bool isCreatableName(const char* name);
+
+// A name as a listing may show it: every control byte (below 32, and 127) as "?", so
+// that a host name holding an escape sequence cannot drive the terminal.
+void harmlessNameCopy(const char* name, char* out, std::size_t size);
 
 // Whether a name matches a DOS wildcard pattern: base name and extension (after the
 // last ".") apart, "?" one character or none at the end, "*" the rest of that part,

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "dos/critical_error.h"
+#include "dos/dos_names.h"
 #include "dos/drive_table.h"
 #include "dos/host_names.h"
 
@@ -238,7 +239,7 @@ int changeDir(const char* dosPath) {
 
 int makeDir(const char* dosPath) {
     ResolvedPath resolved;
-    if (!resolvePath(dosPath, resolved)) return -1;
+    if (!dosPath || !isCreatableName(dosPath) || !resolvePath(dosPath, resolved)) return -1;
     return ::mkdir(resolved.host.c_str(), 0777) == 0 ? 0 : -1;
 }
 

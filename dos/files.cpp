@@ -17,6 +17,7 @@
 #include "dos/breaks.h"
 #include "dos/critical_error.h"
 #include "dos/dos_error.h"
+#include "dos/dos_names.h"
 #include "dos/drive_table.h"
 #include "dos/drives.h"
 #include "dos/host_io.h"
@@ -223,6 +224,8 @@ DosFile* openFile(const char* dosPath, const char* mode) {
     OpenMode parsed;
     ResolvedPath resolved;
     if (!parseMode(mode, parsed) || endsInSeparator(dosPath) || !resolvePath(dosPath, resolved)) return nullptr;
+    // a name with control bytes in it is no DOS name: it is never created
+    if (parsed.forWriting && !isCreatableName(dosPath)) return nullptr;
     int fd = openRegular(resolved.host, parsed.flags, resolved.drive, parsed.forWriting ? DEVICE_WRITING : 0);
     if (fd < 0) return nullptr;
     DosFile* file = adopt(fd, parsed);
@@ -234,7 +237,7 @@ DosFile* openFileReplacing(const char* dosPath) {
     checkBreak();
     setDosError(DOS_ERROR_FILE_NOT_FOUND);
     ResolvedPath resolved;
-    if (endsInSeparator(dosPath) || !resolvePath(dosPath, resolved)) return nullptr;
+    if (endsInSeparator(dosPath) || !isCreatableName(dosPath) || !resolvePath(dosPath, resolved)) return nullptr;
     std::string target = resolved.host;
     struct stat st;
     bool existed = false;
@@ -316,6 +319,64 @@ void abandonFile(DosFile* file) {
     ::close(file->fd);
     if (file->replacing) ::unlink(file->tempPath.c_str());
     delete file;
+}
+
+namespace {
+
+// A host descriptor that closes itself, whichever way the block copy is left.
+struct OwnedDescriptor {
+    int fd;
+    explicit OwnedDescriptor(int descriptor) : fd(descriptor) {}
+    ~OwnedDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    OwnedDescriptor(const OwnedDescriptor&) = delete;
+    OwnedDescriptor& operator=(const OwnedDescriptor&) = delete;
+};
+
+constexpr std::size_t kernelCopyBytes = 16 * 1024 * 1024;
+constexpr std::size_t blockCopyBytes = 1024 * 1024;
+
+}  // namespace
+
+AppendResult appendFileContents(DosFile* out, const char* sourceDosPath) {
+    std::string host;
+    if (!out || !out->forWriting || out->text || !hostPath(sourceDosPath, host))
+        return AppendResult::sourceUnreadable;
+    OwnedDescriptor in(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st;
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || S_ISDIR(st.st_mode)) return AppendResult::sourceUnreadable;
+    if (out->failed || !flushOut(out)) return AppendResult::targetUnwritable;
+    bool kernelCopy = S_ISREG(st.st_mode);
+    std::unique_ptr<char[]> block;
+    for (;;) {
+        checkBreak();
+        ssize_t moved = -1;
+        if (kernelCopy) {
+            moved = ::copy_file_range(in.fd, nullptr, out->fd, nullptr, kernelCopyBytes, 0);
+            if (moved < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP ||
+                              errno == EPERM || errno == ETXTBSY)) {
+                kernelCopy = false;  // this pair of files needs the plain road
+                continue;
+            }
+            if (moved < 0 && errno == EINTR) continue;
+            if (moved < 0) {
+                out->failed = out->lostData = true;
+                return AppendResult::targetUnwritable;
+            }
+        } else {
+            if (!block) block.reset(new char[blockCopyBytes]);
+            do {
+                moved = ::read(in.fd, block.get(), blockCopyBytes);
+            } while (moved < 0 && errno == EINTR);
+            if (moved < 0) return AppendResult::sourceUnreadable;
+            if (moved > 0 && !writeAllBytes(out->fd, block.get(), static_cast<std::size_t>(moved))) {
+                out->failed = out->lostData = true;
+                return AppendResult::targetUnwritable;
+            }
+        }
+        if (moved == 0) return AppendResult::appended;
+    }
 }
 
 char* readLine(DosFile* file, char* buf, int size) {

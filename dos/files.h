@@ -75,6 +75,12 @@ struct FileAbandoner {
 };
 using FileHandle = std::unique_ptr<DosFile, FileAbandoner>;
 
+// Adds the whole of a file's bytes, unchanged, to a file open for writing in binary
+// mode: in the host's kernel where it can (no copy through the program), in large
+// blocks where it cannot. A pending control-break is noticed between blocks.
+enum class AppendResult { appended, sourceUnreadable, targetUnwritable };
+AppendResult appendFileContents(DosFile* out, const char* sourceDosPath);
+
 // fgets: reads at most size - 1 bytes, up to and including the next LF, and ends
 // them with NUL. Returns buf, or null at the end of the file (nothing read).
 char* readLine(DosFile* file, char* buf, int size);

@@ -47,6 +47,7 @@ struct Keyboard {
     EndOfInput endOfInput = EndOfInput::escape;
     bool ctrlCIsBreak = false;
     bool fullScreen = false;
+    bool ctrlZSuspends = false;
 
     bool scripted = false;
     std::vector<unsigned char> script;
@@ -128,7 +129,7 @@ void deliver(const DecodedBatch& batch) {
             mouseReportMotion(item.column, screenRowOfTerminalRow(item.row));
             break;
         case DecodedInput::keyPress:
-            if (item.key == ctrlZ && keyboard.fullScreen &&
+            if (item.key == ctrlZ && keyboard.ctrlZSuspends &&
                 keyboard.decoder.mode == DecoderMode::terminal) {
                 terminalSuspend();
                 break;
@@ -299,6 +300,7 @@ void keyboardSetup(const StartOptions& options) {
     keyboard.endOfInput = options.endOfInput;
     keyboard.ctrlCIsBreak = options.ctrlCIsBreak;
     keyboard.fullScreen = options.kind == ProgramKind::fullScreen;
+    keyboard.ctrlZSuspends = !options.ctrlZIsEndOfFile;
 }
 
 void useScriptedKeys(const char* bytes, int count) {

@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "dos/dos_names.h"
 #include "dos/drive_table.h"
 #include "dos/drives.h"
 #include "dos/files.h"
@@ -57,7 +58,8 @@ bool driveStandsIn(const struct stat& dir) {
 
 int renameFile(const char* fromDosPath, const char* toDosPath) {
     std::string from, to;
-    if (!hostPath(fromDosPath, from) || !hostPath(toDosPath, to)) return -1;
+    if (!toDosPath || !isCreatableName(toDosPath) || !hostPath(fromDosPath, from) || !hostPath(toDosPath, to))
+        return -1;
     return renameNoReplace(from, to) ? 0 : -1;
 }
 

@@ -25,6 +25,9 @@ struct StartOptions {
     // The program uses the mouse: only then is there a mouse driver and is the
     // terminal's mouse reporting turned on (which takes selecting text from the user).
     bool usesMouse = false;
+    // true: Ctrl-Z on a terminal is the key code 26, DOS's end-of-file character (the
+    // command interpreter); false: it suspends the program, as the shell's Ctrl-Z does.
+    bool ctrlZIsEndOfFile = false;
 };
 
 // Sets up the drives from DOS_DRIVES and the host's current directory, the keyboard,

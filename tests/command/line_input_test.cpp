@@ -46,7 +46,8 @@ TEST_F(LineInput, EditingKeys) {
         {"cdx\x7f\r", "cd", "cdx\b \b\r\n"},
         {"copy\033dir\r", "dir", "copy\\\r\ndir\r\n"},
         {"\033dir\r", "dir", "\\\r\ndir\r\n"},
-        {std::string("c\0\x4b" "d\r", 5), "cd", "cd\r\n"},
+        // Left, then a character written over the one there
+        {std::string("c\0\x4b" "d\r", 5), "d", "c\bd\r\n"},
         {"a\tb\r", "a\tb", "a\tb\r\n"},
         {"a\x01\x02" "b\r", "ab", "ab\r\n"},
         {"cd\n", "cd", "cd\r\n"},
@@ -58,6 +59,62 @@ TEST_F(LineInput, EditingKeys) {
         ASSERT_TRUE(command::readTypedLine(line, sizeof line));
         EXPECT_STREQ(line, c.line);
         EXPECT_EQ(output, c.echo);
+    }
+}
+
+// Extended keys in pipe form: NUL and the scan code.
+std::string key(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }
+const std::string F1 = key(59), F2 = key(60), F3 = key(61), F6 = key(64), Home = key(71), Up = key(72),
+                  Left = key(75), Right = key(77), End = key(79), Down = key(80), Ins = key(82), Del = key(83);
+
+// Each line typed in turn: the previous one is the template, and all of them the history.
+TEST_F(LineInput, TemplateHistoryAndCursorKeys) {
+    command::forgetTypedLines();
+    struct Step {
+        std::string keys;
+        std::string line;
+    };
+    const Step steps[] = {
+        {"dir /w\r", "dir /w"},
+        {F3 + "\r", "dir /w"},                       // F3: the whole template
+        {F1 + F1 + "x" + F3 + "\r", "dix /w"},       // typing writes over the template too
+        {F2 + "/" + "\r", "dix "},                   // F2 /: up to the "/"
+        {Del + Del + F3 + "\r", "x "},               // Del skips template characters
+        {Up + Up + "\r", "dix "},                    // Up: the lines before, newest first
+        {Up + Up + Down + "\r", "dix "},
+        {"ab" + Home + "c" + End + "d\r", "cbd"},
+        {"ab" + Left + Ins + "X\r", "aXb"},           // Ins puts characters in between
+        {"abc" + Left + Left + Del + "\r", "ac"},     // Del in the line takes one out
+        {"ab" + Left + Left + Right + "\bz\r", "z"},
+        {"a\x1a\r", "a\x1a"},                         // Ctrl-Z is DOS's end-of-file character
+        {"b" + F6 + "\r", "b\x1a"},
+    };
+    for (const Step& step : steps) {
+        type(step.keys);
+        char line[128];
+        ASSERT_TRUE(command::readTypedLine(line, sizeof line)) << step.line;
+        EXPECT_EQ(std::string(line), step.line);
+    }
+}
+
+TEST_F(LineInput, EditingRedrawsWhatIsOnTheScreen) {
+    command::forgetTypedLines();
+    struct EchoCase {
+        std::string keys;
+        std::string echo;
+    };
+    const EchoCase cases[] = {
+        {"ab" + Left + Ins + "X\r", "ab\bXb\b\r\n"},
+        {"abc" + Left + Left + Del + "\r", "abc\b\bc \b\b\r\n"},
+        {"a\x1a\r", "a^Z\r\n"},
+        {"long" + Up + "\r", "long\b\b\b\ba^Z \b\r\n"},  // the line before replaces the one typed
+    };
+    for (const EchoCase& c : cases) {
+        output.clear();
+        type(c.keys);
+        char line[128];
+        ASSERT_TRUE(command::readTypedLine(line, sizeof line));
+        EXPECT_EQ(output, c.echo) << line;
     }
 }
 

@@ -59,6 +59,7 @@ TEST(JoinDosPath, OneSeparatorBetweenAndNothingCutShort) {
         {"C:", "X.COM", "C:X.COM"},
         {"", "X.COM", "X.COM"},
         {"/tmp/", "x", "/tmp/x"},
+        {"/tmp", "x", "/tmp/x"},
     };
     for (const JoinCase& c : cases) {
         char out[64];
