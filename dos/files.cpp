@@ -340,12 +340,12 @@ constexpr std::size_t blockCopyBytes = 1024 * 1024;
 }  // namespace
 
 AppendResult appendFileContents(DosFile* out, const char* sourceDosPath) {
-    std::string host;
-    if (!out || !out->forWriting || out->text || !hostPath(sourceDosPath, host))
+    ResolvedPath resolved;
+    if (!out || !out->forWriting || out->text || !resolvePath(sourceDosPath, resolved))
         return AppendResult::sourceUnreadable;
-    OwnedDescriptor in(::open(host.c_str(), O_RDONLY | O_CLOEXEC));
+    OwnedDescriptor in(openRegular(resolved.host, O_RDONLY, resolved.drive, 0));
     struct stat st;
-    if (in.fd < 0 || ::fstat(in.fd, &st) != 0 || S_ISDIR(st.st_mode)) return AppendResult::sourceUnreadable;
+    if (in.fd < 0 || ::fstat(in.fd, &st) != 0) return AppendResult::sourceUnreadable;
     if (out->failed || !flushOut(out)) return AppendResult::targetUnwritable;
     bool kernelCopy = S_ISREG(st.st_mode);
     std::unique_ptr<char[]> block;
