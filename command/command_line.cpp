@@ -61,7 +61,7 @@ void splitCommandLine(const char* line, CommandLine* out) {
     bool hostProgram = start[0] == '/' && whole > 3;
     while (hostProgram ? wordLength < whole
                        : start[wordLength] != '\0' && !isBlank(start[wordLength]) && start[wordLength] != '/' &&
-                             start[wordLength] != '\r' && start[wordLength] != '\n') {
+                             start[wordLength] != '=' && start[wordLength] != '\r' && start[wordLength] != '\n') {
         ++wordLength;
     }
     std::size_t nameLength = wordLength;

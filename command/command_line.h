@@ -29,7 +29,8 @@ bool isBlank(char c);
 // Drops blanks and tabs (and a line end) at both ends, in place.
 void trimLine(char* line);
 
-// The name ends at a blank, a tab or a "/" (a switch written against it, "DIR/W").
+// The name ends at a blank, a tab, a "/" (a switch written against it, "DIR/W") or an
+// "=" ("PATH=C:\DOS").
 // Internal commands may be followed directly by "\" or "." as on DOS ("CD\", "CD..",
 // "ECHO."), in which case that is where the arguments begin.
 void splitCommandLine(const char* line, CommandLine* out);
