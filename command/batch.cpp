@@ -98,17 +98,6 @@ bool terminateBatchJob() {
     }
 }
 
-// The open batch file, closed however its run ends.
-struct OpenBatchFile {
-    dos::DosFile* file;
-    explicit OpenBatchFile(const char* path) : file(dos::openFile(path, "r")) {}
-    ~OpenBatchFile() {
-        if (file != nullptr) dos::closeFile(file);
-    }
-    OpenBatchFile(const OpenBatchFile&) = delete;
-    OpenBatchFile& operator=(const OpenBatchFile&) = delete;
-};
-
 // Runs the lines of one batch file; the status of the last command.
 int runBatchLines(dos::DosFile* file, BatchFrame* frame, Session* session) {
     int status = 0;
@@ -187,12 +176,12 @@ int runBatch(const char* path, const char* name, const char* arguments, Session*
         }
     } restore{session, outer, echoBefore};
 
-    OpenBatchFile batch(path);
-    if (batch.file == nullptr) {
+    dos::FileHandle batch(dos::openFile(path, "r"));
+    if (!batch) {
         say(messages::batchFileMissing);
         return 1;
     }
-    return runBatchLines(batch.file, &frame, session);
+    return runBatchLines(batch.get(), &frame, session);
 }
 
 }  // namespace command

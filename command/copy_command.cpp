@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "command/abandon.h"
 #include "command/devices.h"
 #include "command/line_input.h"
 #include "command/matching_files.h"
@@ -169,30 +168,24 @@ CopyResult copyInto(const CopyPlan& plan, const SourceFile* sources, std::size_t
     if (isReadOnlyFile(targetPath)) {
         return CopyResult::targetUncreatable;
     }
-    dos::DosFile* out = dos::openFileReplacing(targetPath);
-    if (out == nullptr) {
+    dos::FileHandle out(dos::openFileReplacing(targetPath));
+    if (!out) {
         return CopyResult::targetUncreatable;
     }
-    try {
-        for (std::size_t i = 0; i < count; ++i) {
-            *failedSource = sources[i].path;
-            if (i > 0) {
-                listName(plan, sources[i].path);
-            } else {
-                // a copied program must still start; the outcome is not examined
-                dos::takePermissionsOf(out, sources[i].path);
-            }
-            CopyResult result = resultOf(dos::appendFileContents(out, sources[i].path));
-            if (result != CopyResult::copied) {
-                dos::abandonFile(out);
-                return result;
-            }
+    for (std::size_t i = 0; i < count; ++i) {
+        *failedSource = sources[i].path;
+        if (i > 0) {
+            listName(plan, sources[i].path);
+        } else {
+            // a copied program must still start; the outcome is not examined
+            dos::takePermissionsOf(out.get(), sources[i].path);
         }
-    } catch (const CommandAbandoned&) {
-        dos::abandonFile(out);
-        throw;
+        CopyResult result = resultOf(dos::appendFileContents(out.get(), sources[i].path));
+        if (result != CopyResult::copied) {
+            return result;  // the handle abandons the part written
+        }
     }
-    return dos::closeFile(out) == 0 ? CopyResult::copied : CopyResult::targetUnwritable;
+    return dos::closeFile(out.release()) == 0 ? CopyResult::copied : CopyResult::targetUnwritable;
 }
 
 // Reports a failed copy of one file; true when the rest cannot go on either.
@@ -239,31 +232,25 @@ int concatenate(const CopyPlan& plan) {
 // The bytes of a file as a device takes them: the screen and the printer get the
 // text up to DOS's end-of-file mark, the null device nothing.
 CopyResult pourIntoDevice(const char* sourcePath, Device device, std::string* printed) {
-    dos::DosFile* in = dos::openFile(sourcePath, "rb");
-    if (in == nullptr) {
+    dos::FileHandle in(dos::openFile(sourcePath, "rb"));
+    if (!in) {
         return CopyResult::sourceUnreadable;
     }
-    try {
-        char block[4096];
-        int count;
-        while ((count = dos::readBytes(in, block, sizeof block)) > 0) {
-            dos::checkBreak();
-            const void* mark = std::memchr(block, 26, static_cast<std::size_t>(count));
-            int shown = mark != nullptr ? static_cast<int>(static_cast<const char*>(mark) - block) : count;
-            if (device == Device::con) {
-                sayBytes(block, shown);
-            } else if (device == Device::prn) {
-                printed->append(block, static_cast<std::size_t>(shown));
-            }
-            if (mark != nullptr && device != Device::nul) {
-                break;
-            }
+    char block[4096];
+    int count;
+    while ((count = dos::readBytes(in.get(), block, sizeof block)) > 0) {
+        dos::checkBreak();
+        const void* mark = std::memchr(block, 26, static_cast<std::size_t>(count));
+        int shown = mark != nullptr ? static_cast<int>(static_cast<const char*>(mark) - block) : count;
+        if (device == Device::con) {
+            sayBytes(block, shown);
+        } else if (device == Device::prn) {
+            printed->append(block, static_cast<std::size_t>(shown));
         }
-    } catch (const CommandAbandoned&) {
-        dos::closeFile(in);
-        throw;
+        if (mark != nullptr && device != Device::nul) {
+            break;
+        }
     }
-    dos::closeFile(in);
     return CopyResult::copied;
 }
 
@@ -326,17 +313,14 @@ int copyFromConsole(const char* target) {
             return 1;
         }
     } else if (device == Device::none) {
-        dos::DosFile* out = isReadOnlyFile(target) ? nullptr : dos::openFileReplacing(target);
-        if (out == nullptr) {
+        dos::FileHandle out(isReadOnlyFile(target) ? nullptr : dos::openFileReplacing(target));
+        if (!out) {
             sayf(messages::fileCreationErrorNamed, target);
             reportCount(0);
             return 1;
         }
-        bool written = dos::writeBytes(out, text.data(), static_cast<int>(text.size())) == static_cast<int>(text.size());
-        if (!written) {
-            dos::abandonFile(out);
-        }
-        if (!written || dos::closeFile(out) != 0) {
+        int length = static_cast<int>(text.size());
+        if (dos::writeBytes(out.get(), text.data(), length) != length || dos::closeFile(out.release()) != 0) {
             say(messages::insufficientDiskSpace);
             reportCount(0);
             return 1;
@@ -369,8 +353,8 @@ int copyFromDevice(Device device, const char* source, const char* target) {
     if (device == Device::nul && target != nullptr && target[0] != '\0' && deviceNamed(target) == Device::none &&
         !isDirectory(target)) {
         // the null device reads as nothing: an empty file
-        dos::DosFile* out = isReadOnlyFile(target) ? nullptr : dos::openFileReplacing(target);
-        if (out == nullptr || dos::closeFile(out) != 0) {
+        dos::FileHandle out(isReadOnlyFile(target) ? nullptr : dos::openFileReplacing(target));
+        if (!out || dos::closeFile(out.release()) != 0) {
             sayf(messages::fileCreationErrorNamed, target);
             reportCount(0);
             return 1;

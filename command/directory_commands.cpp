@@ -5,6 +5,7 @@
 
 #include "command/command_line.h"
 #include "command/internal_commands.h"
+#include "command/messages.h"
 #include "command/output.h"
 #include "command/path_queries.h"
 #include "dos/dos_names.h"
@@ -16,16 +17,16 @@ namespace command {
 int changeDrive(const char* name) {
     int drive = std::toupper(static_cast<unsigned char>(name[0])) - 'A';
     if (!dos::driveMapped(drive)) {
-        say("Invalid drive\r\n");
+        say(messages::invalidDrive);
         return 1;
     }
     if (!dos::driveReady(drive)) {
-        sayf("Not ready reading drive %c\r\n", 'A' + drive);
+        sayf(messages::notReadyReading, 'A' + drive);
         return 1;
     }
     dos::setDrive(drive);
     if (dos::getDrive() != drive) {
-        say("Invalid drive\r\n");
+        say(messages::invalidDrive);
         return 1;
     }
     return 0;
@@ -39,12 +40,12 @@ int commandChangeDir(const char* arguments, Session*) {
         return 0;
     }
     if (words.count > 1) {
-        say("Too many parameters\r\n");
+        say(messages::tooManyParameters);
         return 1;
     }
     const char* path = words.words[0];
     if (dos::hasDrivePrefix(path) && !dos::driveMapped(driveOfPath(path))) {
-        say("Invalid drive\r\n");
+        say(messages::invalidDrive);
         return 1;
     }
     if (dos::hasDrivePrefix(path) && path[2] == '\0') {
@@ -53,7 +54,7 @@ int commandChangeDir(const char* arguments, Session*) {
         return 0;
     }
     if (dos::changeDir(path) != 0) {
-        say("Invalid directory\r\n");
+        say(messages::invalidDirectory);
         return 1;
     }
     return 0;
@@ -66,11 +67,11 @@ int oneDirectoryOperation(const char* arguments, int (*operation)(const char*), 
     Arguments words{};
     splitArguments(arguments, &words);
     if (words.count == 0) {
-        say("Required parameter missing\r\n");
+        say(messages::requiredParameterMissing);
         return 1;
     }
     if (words.count > 1) {
-        say("Too many parameters\r\n");
+        say(messages::tooManyParameters);
         return 1;
     }
     if (operation(words.words[0]) != 0) {
@@ -83,12 +84,12 @@ int oneDirectoryOperation(const char* arguments, int (*operation)(const char*), 
 }  // namespace
 
 int commandMakeDir(const char* arguments, Session*) {
-    return oneDirectoryOperation(arguments, dos::makeDir, "Unable to create directory\r\n");
+    return oneDirectoryOperation(arguments, dos::makeDir, messages::unableToCreateDirectory);
 }
 
 int commandRemoveDir(const char* arguments, Session*) {
     return oneDirectoryOperation(arguments, dos::removeDir,
-                                 "Invalid path, not directory,\r\nor directory not empty\r\n");
+                                 messages::cannotRemoveDirectory);
 }
 
 }  // namespace command

@@ -8,6 +8,7 @@
 #include "command/internal_commands.h"
 #include "command/line_input.h"
 #include "command/matching_files.h"
+#include "command/messages.h"
 #include "command/output.h"
 #include "command/path_queries.h"
 #include "dos/dos_names.h"
@@ -21,11 +22,11 @@ namespace {
 bool oneWord(const char* arguments, Arguments* words) {
     splitArguments(arguments, words);
     if (words->count == 0) {
-        say("Required parameter missing\r\n");
+        say(messages::requiredParameterMissing);
         return false;
     }
     if (words->count > 1 || words->tooMany) {
-        say("Too many parameters\r\n");
+        say(messages::tooManyParameters);
         return false;
     }
     return true;
@@ -39,32 +40,25 @@ int commandType(const char* arguments, Session*) {
         return 1;
     }
     const char* path = words.words[0];
-    dos::DosFile* file = dos::hasWildcard(path) ? nullptr : dos::openFile(path, "rb");
-    if (file == nullptr) {
-        sayf("File not found - %s\r\n", path);
+    dos::FileHandle file(dos::hasWildcard(path) ? nullptr : dos::openFile(path, "rb"));
+    if (!file) {
+        sayf(messages::fileNotFoundNamed, path);
         return 1;
     }
     char block[4096];
-    bool ended = false;
-    try {
-        while (!ended) {
-            int count = dos::readBytes(file, block, sizeof block);
-            if (count <= 0) {
-                break;
-            }
-            // DOS's end-of-file mark ends what TYPE shows
-            const void* mark = std::memchr(block, 26, static_cast<std::size_t>(count));
-            if (mark != nullptr) {
-                count = static_cast<int>(static_cast<const char*>(mark) - block);
-                ended = true;
-            }
-            sayBytes(block, count);
+    for (;;) {
+        int count = dos::readBytes(file.get(), block, sizeof block);
+        if (count <= 0) {
+            break;
         }
-    } catch (...) {
-        dos::closeFile(file);
-        throw;
+        // DOS's end-of-file mark ends what TYPE shows
+        const void* mark = std::memchr(block, 26, static_cast<std::size_t>(count));
+        if (mark != nullptr) {
+            sayBytes(block, static_cast<int>(static_cast<const char*>(mark) - block));
+            break;
+        }
+        sayBytes(block, count);
     }
-    dos::closeFile(file);
     return 0;
 }
 
@@ -82,7 +76,7 @@ int commandDelete(const char* arguments, Session*) {
     }
     std::size_t dirLength = dos::directoryPartLength(pattern);
     if (std::strcmp(pattern + dirLength, "*.*") == 0 || std::strcmp(pattern + dirLength, "*") == 0) {
-        say("All files in directory will be deleted!\r\nAre you sure (Y/N)?");
+        say(messages::deleteAllQuestion);
         char answer[wordSize];
         if (!readTypedLine(answer, sizeof answer)) {
             say("\r\n");
@@ -95,7 +89,7 @@ int commandDelete(const char* arguments, Session*) {
     }
     std::vector<FoundName> names = matchingFiles(pattern, dos::hasWildcard(pattern) ? 0 : dos::attrHidden);
     if (names.empty()) {
-        say("File not found\r\n");
+        say(messages::fileNotFound);
         return 1;
     }
     int status = 0;
@@ -105,7 +99,7 @@ int commandDelete(const char* arguments, Session*) {
     for (const FoundName& entry : names) {
         dos::joinDosPath(dirPart, entry.name, filePath, sizeof filePath);
         if (dos::deleteFile(filePath) != 0) {
-            sayf("Access denied - %s\r\n", filePath);
+            sayf(messages::accessDeniedNamed, filePath);
             status = 1;
         }
     }
@@ -116,23 +110,23 @@ int commandRename(const char* arguments, Session*) {
     Arguments words{};
     splitArguments(arguments, &words);
     if (words.count < 2) {
-        say("Required parameter missing\r\n");
+        say(messages::requiredParameterMissing);
         return 1;
     }
     if (words.count > 2 || words.tooMany) {
-        say("Too many parameters\r\n");
+        say(messages::tooManyParameters);
         return 1;
     }
     const char* from = words.words[0];
     const char* to = words.words[1];
     if (dos::directoryPartLength(to) != 0) {
         // the new name stays in the old file's directory
-        say("Invalid parameter\r\n");
+        say(messages::invalidParameter);
         return 1;
     }
     std::vector<FoundName> names = matchingFiles(from, dos::hasWildcard(from) ? 0 : dos::attrHidden);
     if (names.empty()) {
-        say("Duplicate file name or file not found\r\n");
+        say(messages::duplicateOrNotFound);
         return 1;
     }
     char dirPart[pathSize];
@@ -146,7 +140,7 @@ int commandRename(const char* arguments, Session*) {
         dos::joinDosPath(dirPart, entry.name, oldPath, sizeof oldPath);
         dos::joinDosPath(dirPart, newName, newPath, sizeof newPath);
         if (dos::renameFile(oldPath, newPath) != 0) {
-            say("Duplicate file name or file not found\r\n");
+            say(messages::duplicateOrNotFound);
             status = 1;
         }
     }

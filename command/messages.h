@@ -38,7 +38,7 @@ constexpr char echoIsOn[] = "ECHO is on\r\n";
 constexpr char echoIsOff[] = "ECHO is off\r\n";
 constexpr char outOfEnvironmentSpace[] = "Out of environment space\r\n";
 constexpr char noPath[] = "No Path\r\n";
-constexpr char version[] = "\r\nQUILD command interpreter version 1.0\r\n\r\n";
+constexpr char versionName[] = "QUILD command interpreter version 1.0";
 constexpr char noVolumeLabel[] = " Volume in drive %c has no label\r\n";
 constexpr char clockNotOurs[] = "The date and time are the host's; they cannot be changed here\r\n";
 

@@ -48,7 +48,7 @@ int commandClearScreen(const char*, Session*) {
 }
 
 int commandVersion(const char*, Session*) {
-    say(messages::version);
+    sayf("\r\n%s\r\n\r\n", messages::versionName);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "command/environment.h"
+#include "command/messages.h"
 #include "command/output.h"
 #include "dos/clock.h"
 #include "dos/dos_names.h"
@@ -65,7 +66,7 @@ void expandPrompt(const char* codes, char* out, std::size_t size) {
         case 'N': shown.push_back(static_cast<char>('A' + dos::getDrive())); break;
         case 'D': shown += dateText(); break;
         case 'T': shown += timeText(); break;
-        case 'V': shown += "QUILD command interpreter version 1.0"; break;
+        case 'V': shown += messages::versionName; break;
         case '_': shown += "\r\n"; break;
         case 'E': shown.push_back('\033'); break;
         case 'H': shown.push_back('\b'); break;

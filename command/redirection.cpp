@@ -42,9 +42,9 @@ public:
         case Device::none:
             break;
         }
-        input_ = dos::openFile(path, "rb");
-        if (input_ == nullptr) return false;
-        replaceInput(InputSource{InputSource::fromFile, input_});
+        input_.reset(dos::openFile(path, "rb"));
+        if (!input_) return false;
+        replaceInput(InputSource{InputSource::fromFile, input_.get()});
         return true;
     }
 
@@ -68,12 +68,12 @@ public:
         case Device::none:
             break;
         }
-        output_ = dos::openFile(path, append ? "ab" : "wb");
-        if (output_ == nullptr) {
+        output_.reset(dos::openFile(path, append ? "ab" : "wb"));
+        if (!output_) {
             say(messages::fileCreationError);
             return false;
         }
-        replaceOutput(OutputTarget{OutputTarget::toFile, output_, nullptr});
+        replaceOutput(OutputTarget{OutputTarget::toFile, output_.get(), nullptr});
         return true;
     }
 
@@ -83,9 +83,8 @@ public:
         replaceOutput(savedOutput_);
         replaceInput(savedInput_);
         bool ok = true;
-        if (output_ != nullptr) ok = dos::closeFile(output_) == 0;
-        if (input_ != nullptr) dos::closeFile(input_);
-        output_ = input_ = nullptr;
+        if (output_) ok = dos::closeFile(output_.release()) == 0;
+        input_.reset();
         if (printing_) {
             printing_ = false;
             if (!printed_.empty() && !dos::printText(printed_.data(), printed_.size())) {
@@ -99,8 +98,8 @@ public:
 private:
     OutputTarget savedOutput_;
     InputSource savedInput_;
-    dos::DosFile* output_ = nullptr;
-    dos::DosFile* input_ = nullptr;
+    dos::FileHandle output_;
+    dos::FileHandle input_;
     bool printing_ = false;
     std::string printed_;
 };

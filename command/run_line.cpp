@@ -39,19 +39,18 @@ int runProgramToPrinter(const char* program, const char* tail, dos::StandardFile
     if (!dos::makeTemporaryFile(temporary, sizeof temporary)) {
         return -1;
     }
-    dos::DosFile* out = dos::openFile(temporary, "wb");
+    dos::FileHandle out(dos::openFile(temporary, "wb"));
     int completion = -1;
-    if (out != nullptr) {
-        files.output = out;
+    if (out) {
+        files.output = out.get();
         completion = dos::runProgramRedirected(program, tail, files);
-        dos::closeFile(out);
-        dos::DosFile* in = dos::openFile(temporary, "rb");
+        dos::closeFile(out.release());
+        dos::FileHandle in(dos::openFile(temporary, "rb"));
         char block[4096];
         int count;
-        while (in != nullptr && (count = dos::readBytes(in, block, sizeof block)) > 0) {
+        while (in && (count = dos::readBytes(in.get(), block, sizeof block)) > 0) {
             printed->append(block, static_cast<std::size_t>(count));
         }
-        dos::closeFile(in);
     }
     dos::deleteFile(temporary);
     return completion;
