@@ -84,7 +84,9 @@ bool isDigit(KeyCode key) { return key >= '0' && key <= '9'; }
 
 bool acceptedInText(KeyCode key, bool alphanumeric) {
     if (key == keyColon || key == keyBackslash) return true;
-    if (!alphanumeric) return key >= 32 && key <= 126;
+    // A name is often more than ASCII: the code page's letters above 127 (ö, é, ñ, as
+    // the keyboard delivers them) are text too.
+    if (!alphanumeric) return (key >= 32 && key <= 126) || (key >= 128 && key <= 255);
     return isDigit(key) || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
 }
 
