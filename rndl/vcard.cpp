@@ -247,6 +247,8 @@ std::string folded(const std::string& line) {
     while (line.size() - at > room) {
         std::size_t cut = at + room;
         while (cut > at && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+        // A run of continuation bytes longer than a line is no character to keep whole.
+        if (cut == at) cut = at + room;
         out += line.substr(at, cut - at) + "\r\n ";
         at = cut;
         room = 74;  // the blank that begins a continued line is one of its octets

@@ -93,6 +93,20 @@ TEST(VCardWriter, WritesVersion30FoldedAt75OctetsAndReadsBack) {
     EXPECT_EQ(fieldsOf(back[0]), fieldsOf(contact));
 }
 
+TEST(VCardWriter, ALongRunOfBytesThatBeginNoCharacterIsStillFolded) {
+    Contact contact;
+    contact.family = "A" + std::string(200, '\x8E');
+    std::string card = writeVCard(contact);
+    std::size_t at = 0;
+    while (at < card.size()) {
+        std::size_t end = card.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        EXPECT_LE(end - at, 75u);
+        at = end + 2;
+    }
+    ASSERT_EQ(readVCards(card).size(), 1u);
+}
+
 TEST(Csv, QuotesWhatNeedsItAndReadsItBack) {
     struct Case {
         CsvRecord record;
