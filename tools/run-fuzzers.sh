@@ -11,7 +11,7 @@ for target in "$build"/bin/fuzz_*; do
     seeds="fuzz/corpus/${name#fuzz_}"
     [ -d "$seeds" ] && cp -r "$seeds"/. "$corpus"/
     echo "== $name for ${seconds}s"
-    if ! "$target" -max_total_time="$seconds" -print_final_stats=1 "$corpus" >"$corpus.log" 2>&1; then
+    if ! "$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 "$corpus" >"$corpus.log" 2>&1; then
         tail -50 "$corpus.log"
         status=1
     else
