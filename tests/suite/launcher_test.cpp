@@ -104,6 +104,22 @@ TEST_F(Launcher, TheMenuThatTheFirstRunReachesStartsEveryProgram) {
     for (const char* row : {"QUILD Help Utility", "Phone Book Manager", "DOS Access", "QUILD Setup Utility"})
         EXPECT_NE(session.capture().find(row), std::string::npos) << row;
 
+    // the interpreter's prompt on the last line that holds anything
+    auto atThePrompt = [&] {
+        for (int i = 0; i < 200; ++i) {
+            std::string screen = session.capture();
+            std::size_t end = screen.find_last_not_of(" \n");
+            std::size_t start = screen.rfind('\n', end);
+            start = start == std::string::npos ? 0 : start + 1;
+            if (end != std::string::npos && screen.substr(start, end + 1 - start) == "C:\\QUILD>") {
+                // the interpreter drops what was typed before it reads its line
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    };
     auto backAtTheMenu = [&] {
         EXPECT_TRUE(session.waitFor("QUILD Application Selector", 10000)) << session.capture();
         EXPECT_EQ(session.capture().find("Could not start program"), std::string::npos) << session.capture();
@@ -132,7 +148,15 @@ TEST_F(Launcher, TheMenuThatTheFirstRunReachesStartsEveryProgram) {
     // F8: DOS Access, the interpreter copied to C:\COMMAND.COM
     session.sendKeys({"F8"});
     session.sendKeys({"F8"});
-    ASSERT_TRUE(session.waitFor("C:\\QUILD>")) << session.capture();
+    ASSERT_TRUE(atThePrompt()) << session.capture();
+    // ASKIT is found along the PATH of the AUTOEXEC.BAT the first run wrote
+    session.sendKeys({"-l", "ASKIT SMITH"});
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("  1  Smith")) << session.capture();
+    session.sendKeys({"Escape"});
+    ASSERT_TRUE(session.waitFor("Thank you for using the RONDELLA name locator!")) << session.capture();
+    // keys typed before the prompt is back would be dropped
+    ASSERT_TRUE(atThePrompt()) << session.capture();
     session.sendKeys({"-l", "EXIT"});
     session.sendKeys({"Enter"});
     backAtTheMenu();
