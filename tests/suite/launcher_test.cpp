@@ -152,9 +152,9 @@ TEST_F(Launcher, TheMenuThatTheFirstRunReachesStartsEveryProgram) {
     // ASKIT is found along the PATH of the AUTOEXEC.BAT the first run wrote
     session.sendKeys({"-l", "ASKIT SMITH"});
     session.sendKeys({"Enter"});
-    ASSERT_TRUE(session.waitFor("  1  Smith")) << session.capture();
-    session.sendKeys({"Escape"});
+    // the sample book has 20 of them, one page: the finder ends by itself
     ASSERT_TRUE(session.waitFor("Thank you for using the RONDELLA name locator!")) << session.capture();
+    EXPECT_NE(session.capture().find(" 20  "), std::string::npos) << session.capture();
     // keys typed before the prompt is back would be dropped
     ASSERT_TRUE(atThePrompt()) << session.capture();
     session.sendKeys({"-l", "EXIT"});
