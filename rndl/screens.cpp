@@ -22,9 +22,17 @@ constexpr int titleColumn = 29;
 constexpr int areaLeft = 2;    // the list and the fields: screen columns 2-56
 constexpr int areaWidth = 55;
 constexpr int footRow = 25;
-constexpr int nameWidth = 31;
-constexpr int columnWidth = 11;
 constexpr int lowerBoxRow = 20;
+
+// What each screen's keys do, where the panel has no room to say it.
+constexpr const char* footKeys[] = {
+    "Type a name to find it",
+    "F10 or Esc goes back to the list",
+    "Enter goes to the next field, on the last adds the entry; Esc adds nothing",
+    "Enter edits the chosen field; F10 writes the entry, Esc leaves it as it was",
+    "Enter keeps the new text; Esc leaves the field as it was",
+};
+static_assert(sizeof footKeys / sizeof footKeys[0] == FOOT_EDIT_TEXT + 1, "a foot text for every screen");
 
 void fullScreenWindow() { dos::setWindow(1, 1, dos::screenColumns, dos::screenRows); }
 
@@ -40,21 +48,60 @@ void writeAreaRow(int row, const char* text) {
     writeAt(areaLeft, row, line);
 }
 
-void columnText(const EntryRecord& record, int offset, char* text) {
-    text[0] = '\0';
-    if (offset >= 0) copyField(record, offset, text);
+// A list column is as wide as the name finder's (room for a usual phone number), or
+// as its field when that is shorter; a column the layout lacks takes no room. The name
+// has what is left of the area.
+constexpr int listColumnWidth = 15;
+
+struct ListLayout {
+    int nameWidth;
+    int columnWidth[2];
+    int columnOffset[2];
+};
+
+int columnRoom(const PhoneBook& book, int offset) {
+    if (offset < 0) return 0;
+    const FieldLayout& fields = book.layout.fields;
+    for (int i = 0; i < fields.fieldCount; ++i) {
+        int end = fields.offset[i] + fields.length[i];
+        if (offset >= fields.offset[i] && offset < end)
+            return end - offset < listColumnWidth ? end - offset : listColumnWidth;
+    }
+    return listColumnWidth;
 }
 
-void listLine(const PhoneBook& book, int entry, char* line, int size) {
+ListLayout listLayout(const PhoneBook& book) {
+    ListLayout layout;
+    layout.columnOffset[0] = book.layout.columns.column1Offset;
+    layout.columnOffset[1] = book.layout.columns.column2Offset;
+    layout.nameWidth = areaWidth;
+    for (int i = 0; i < 2; ++i) {
+        layout.columnWidth[i] = columnRoom(book, layout.columnOffset[i]);
+        if (layout.columnWidth[i] > 0) layout.nameWidth -= layout.columnWidth[i] + 1;
+    }
+    return layout;
+}
+
+// The name and the columns, each padded or cut to its width, into line (areaWidth + 1).
+void layOutLine(const ListLayout& layout, const char* name, const char* const column[2], char* line) {
+    int at = std::snprintf(line, areaWidth + 1, "%-*.*s", layout.nameWidth, layout.nameWidth, name);
+    for (int i = 0; i < 2; ++i) {
+        int width = layout.columnWidth[i];
+        if (width > 0)
+            at += std::snprintf(line + at, static_cast<std::size_t>(areaWidth + 1 - at), " %-*.*s", width, width, column[i]);
+    }
+}
+
+void listLine(const PhoneBook& book, const ListLayout& layout, int entry, char* line) {
     EntryRecord record;
     readEntryRecord(book, entry, &record);
     char name[shownNameSize];
     composeShownName(record, name, sizeof name);
-    char first[fieldCopySize], second[fieldCopySize];
-    columnText(record, book.layout.columns.column1Offset, first);
-    columnText(record, book.layout.columns.column2Offset, second);
-    std::snprintf(line, static_cast<std::size_t>(size), "%-*.*s %-*.*s %-*.*s", nameWidth, nameWidth, name, columnWidth,
-                  columnWidth, first, columnWidth, columnWidth, second);
+    char first[fieldCopySize] = "", second[fieldCopySize] = "";
+    if (layout.columnWidth[0] > 0) copyField(record, layout.columnOffset[0], first);
+    if (layout.columnWidth[1] > 0) copyField(record, layout.columnOffset[1], second);
+    const char* const columns[2] = {first, second};
+    layOutLine(layout, name, columns, line);
 }
 
 const char* columnLabel(const PhoneBook& book, int offset) {
@@ -88,16 +135,16 @@ void drawBrowse(const RndlSession& session) {
     fullScreenWindow();
     selectScreenScheme();
     const PhoneBook& book = session.book;
+    ListLayout layout = listLayout(book);
     char heading[areaWidth + 1];
-    std::snprintf(heading, sizeof heading, "%-*s %-*.*s %-*.*s", nameWidth, "Name", columnWidth, columnWidth,
-                  columnLabel(book, book.layout.columns.column1Offset), columnWidth, columnWidth,
-                  columnLabel(book, book.layout.columns.column2Offset));
+    const char* const labels[2] = {columnLabel(book, layout.columnOffset[0]), columnLabel(book, layout.columnOffset[1])};
+    layOutLine(layout, "Name", labels, heading);
     writeAreaRow(firstListRow - 1, heading);
     int count = entryCount(book);
     for (int row = 0; row < listRows; ++row) {
         int position = session.top + row;
         char line[areaWidth + 1] = "";
-        if (position < count) listLine(book, static_cast<int>(book.sorted[static_cast<std::size_t>(position)]), line, sizeof line);
+        if (position < count) listLine(book, layout, static_cast<int>(book.sorted[static_cast<std::size_t>(position)]), line);
         setColourScheme(position == session.current && position < count ? 2 : 3);
         if (position >= count) selectScreenScheme();
         writeAreaRow(firstListRow + row, line);
@@ -109,7 +156,7 @@ void drawBrowse(const RndlSession& session) {
         selectScreenScheme();
         writeAreaRow(firstListRow, "The book has no entries yet: F3 adds one.");
     }
-    drawFoot(session);
+    drawFoot(session, FOOT_BROWSE);
     resetWindow();
 }
 
@@ -126,16 +173,16 @@ void drawFields(const PhoneBook& book, const EntryValues& values, int highlighte
     resetWindow();
 }
 
-void drawFoot(const RndlSession& session) {
+void drawFoot(const RndlSession& session, FootScreen screen) {
     fullScreenWindow();
     selectScreenScheme();
     char line[79];
     if (session.notice[0] != '\0')
         std::snprintf(line, sizeof line, "%-78.78s", session.notice);
-    else if (session.typed[0] != '\0')
+    else if (screen == FOOT_BROWSE && session.typed[0] != '\0')
         std::snprintf(line, sizeof line, "Find: %-72.72s", session.typed);
     else
-        std::snprintf(line, sizeof line, "%-78s", "Type a name to find it");
+        std::snprintf(line, sizeof line, "%-78.78s", footKeys[screen]);
     writeAt(areaLeft, footRow, line);
     resetWindow();
 }

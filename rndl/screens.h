@@ -22,8 +22,11 @@ void drawBrowse(const RndlSession& session);
 // An entry's fields with their labels; highlighted -1 for none.
 void drawFields(const PhoneBook& book, const EntryValues& values, int highlighted);
 
-// The foot row: the notice, else the jump text.
-void drawFoot(const RndlSession& session);
+// The screens the foot row speaks for.
+enum FootScreen : int { FOOT_BROWSE, FOOT_VIEW, FOOT_ADD, FOOT_EDIT_SELECT, FOOT_EDIT_TEXT };
+
+// The foot row: the notice, else (in Browse) the jump text, else the keys of the screen.
+void drawFoot(const RndlSession& session, FootScreen screen);
 
 // A message in the framed area; waits for an event and puts the screen back. Returns
 // the event.

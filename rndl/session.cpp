@@ -203,7 +203,7 @@ void addAsked(RndlSession& session) {
         drawFrame(session);
         showHelpPanel(AddPanel, 0);
         drawFields(book, values, field);
-        drawFoot(session);
+        drawFoot(session, FOOT_ADD);
         openLowerBox(book, field);
         char text[fieldValueSize] = "";
         if (editTextField(static_cast<std::int16_t>(fieldCapacity(book, field)), text, 0) < 0) {
@@ -240,7 +240,7 @@ void editAsked(RndlSession& session, int* entry) {
         drawFrame(session);
         showHelpPanel(EditSelectPanel, 0);
         drawFields(book, values, selected);
-        drawFoot(session);
+        drawFoot(session, FOOT_EDIT_SELECT);
         KeyCode key = readEvent();
         session.notice[0] = '\0';
         if (key == KEY_UP) {
@@ -252,11 +252,10 @@ void editAsked(RndlSession& session, int* entry) {
             showHelpPanel(EditTextPanel, 0);
             drawFields(book, values, selected);
             bool untouched = std::strcmp(values.field[selected], before.field[selected]) == 0;
-            if (untouched && fieldHasUnshownCharacters(book, *entry, selected)) {
+            if (untouched && fieldHasUnshownCharacters(book, *entry, selected))
                 setNotice(session, "Each ? is a character not shown: typing replaces them, Esc keeps them");
-                drawFoot(session);
-                session.notice[0] = '\0';
-            }
+            drawFoot(session, FOOT_EDIT_TEXT);
+            session.notice[0] = '\0';
             editOneField(book, values, selected);
         } else if (key == KEY_ESC) {
             setNotice(session, "The entry is as it was");
@@ -285,7 +284,7 @@ void viewEntry(RndlSession& session, int entry) {
         drawFrame(session);
         showHelpPanel(ViewPanel, 0);
         drawFields(session.book, values, -1);
-        drawFoot(session);
+        drawFoot(session, FOOT_VIEW);
         KeyCode key = readEvent();
         session.notice[0] = '\0';
         switch (key) {

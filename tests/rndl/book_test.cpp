@@ -12,6 +12,7 @@
 
 #include "rndl/book_change.h"
 #include "tests/rndl/book_fixture.h"
+#include "tests/support/unprivileged.h"
 
 namespace {
 
@@ -250,16 +251,19 @@ TEST_F(BookTest, AWriterThatHoldsTheLockIsAwaitedAndItsChangeKept) {
 
 TEST_F(BookTest, AFileThatCannotBeWrittenLeavesTheBookAsItWas) {
     ASSERT_EQ(load(smith), BOOK_LOADED);
+    testing_support::openToEveryone(c);
     ASSERT_EQ(chmod(c.c_str(), 0555), 0);  // no new file can be made beside it
-    EntryValues values;
-    setValues(&values, {"New"});
-    int entry = -1;
-    int result = addEntry(&book, values, &entry);
+    // Root writes anywhere: the change is tried as an ordinary user.
+    int status = testing_support::runUnprivileged([this] {
+        EntryValues values;
+        setValues(&values, {"New"});
+        int entry = -1;
+        if (addEntry(&book, values, &entry) != CHANGE_NOT_WRITTEN) return 1;
+        return entryCount(book) == 1 ? 0 : 2;
+    });
     chmod(c.c_str(), 0755);
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-    EXPECT_EQ(result, CHANGE_NOT_WRITTEN);
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(read(), smith);
-    EXPECT_EQ(entryCount(book), 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "tests/rndl/book_fixture.h"
 #include "tests/support/sandbox.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/tmux.h"
 
 namespace {
@@ -21,6 +22,7 @@ using testing_support::readFile;
 using testing_support::RunOptions;
 using testing_support::RunResult;
 using testing_support::runBuilt;
+using testing_support::textAt;
 using testing_support::TempDir;
 using testing_support::writeFile;
 
@@ -108,6 +110,111 @@ TEST_F(RndlScreens, PrintAndDialReachTheHostProgramsOrSayNotInstalled) {
               "State         OH\r\nZIP code      43001\r\nCountry       USA\r\nPhone 1       555-0100\r\n"
               "Phone 2       555-0101\r\nNote          n\r\n\r\n");
     EXPECT_EQ(readFile(dir / "dialled"), "555-0100");
+}
+
+// The list shows its columns whole, as the name finder does, with the name beside
+// them taking what room is left; nothing of a row runs into the panel at column 58.
+TEST_F(RndlScreens, InATerminalTheListShowsUsualNumbersWholeAndTheNameInTheRoomLeft) {
+    if (!testing_support::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    struct Row {
+        std::string name;    // the shown name in full
+        std::size_t shown;   // how much of it at least stays in sight
+        std::vector<std::string> numbers;
+    };
+    struct Case {
+        const char* what;
+        std::string book;
+        std::vector<std::string> labels;
+        std::vector<Row> rows;  // in list order
+    };
+    const std::string longName = "Featherstonehaugh-Smythe";
+    const std::string fortyLong = "Abercrombie-Fitzwilliam of Wolverhampton";
+    const std::vector<Case> cases = {
+        {"the default layout: two phone columns of 20",
+         defaultEntry({"Smith", "Ann", "", "", "", "", "", "(879) 555-0104", "(879) 555-0105"}) +
+             defaultEntry({longName, "Annabelle", "", "", "", "", "", "(212) 555-0199", "+1 212 555 0198"}),
+         {"Phone 1", "Phone 2"},
+         {{longName + ", Annabelle", 20, {"(212) 555-0199", "+1 212 555 0198"}},
+          {"Smith, Ann", 10, {"(879) 555-0104", "(879) 555-0105"}}}},
+        {"an own layout with one column of 10: a name of 40 stays whole",
+         "QUILD COMPANY RONDELLA DATA FILE\r\n2\r\n40 Name\r\n10 Phone\r\n5\r\n"
+         "0 , -1 , 0\r\n0 , 0 , 0\r\n0 , 0 , 0\r\n0 , 0 , 0\r\n0 , 0 , 0\r\n"
+         "5\r\n41\r\n-1\r\n0\r\n0\r\n0\r\n1\r\nPeople\r\n0\r\n" +
+             fortyLong + "\r\n555-0104-9\r\n",
+         {"Phone"},
+         {{fortyLong, fortyLong.size(), {"555-0104-9"}}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        writeFile(dir / "ADDRESS.PBK", test.book);
+        testing_support::TmuxSession session("DOS_DRIVES='C=" + dir.path() + "' " + testing_support::programPath("RNDL"),
+                                             dir.path());
+        ASSERT_TRUE(session.waitFor("F3 ........ Add")) << session.capture();
+        std::string screen = session.capture();
+        std::string heading = textAt(screen, 1, 3, 57);
+        ASSERT_EQ(heading.rfind(" Name ", 0), 0u) << heading;
+        std::vector<std::size_t> labelAt;
+        for (const std::string& label : test.labels) {
+            labelAt.push_back(heading.find(label));
+            ASSERT_NE(labelAt.back(), std::string::npos) << heading;
+        }
+        for (std::size_t i = 0; i < test.rows.size(); ++i) {
+            const Row& row = test.rows[i];
+            std::string line = textAt(screen, 1, 4 + static_cast<int>(i), 57);
+            SCOPED_TRACE(line);
+            // each number whole, under its label
+            for (std::size_t c = 0; c < row.numbers.size(); ++c)
+                EXPECT_EQ(line.substr(labelAt[c], row.numbers[c].size() + 1), row.numbers[c] + " ");
+            // the name from column 2, cut only where the first column begins
+            std::string name = line.substr(1, labelAt[0] - 1);
+            name.erase(name.find_last_not_of(' ') + 1);
+            EXPECT_GE(name.size(), row.shown);
+            EXPECT_EQ(row.name.substr(0, name.size()), name);
+            EXPECT_EQ(line.substr(56, 1), " ");
+        }
+        EXPECT_EQ(textAt(screen, 58, 3, 1), "┌");
+        session.sendKeys({"F10"});
+        EXPECT_EQ(session.waitExit(), 0);
+    }
+}
+
+// The foot row speaks for the screen on show: Browse's jump hint never stays on the
+// screens where typing does something else.
+TEST_F(RndlScreens, InATerminalEachScreensFootSaysItsOwnKeys) {
+    if (!testing_support::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    writeFile(dir / "ADDRESS.PBK", smith);
+    testing_support::TmuxSession session("DOS_DRIVES='C=" + dir.path() + "' " + testing_support::programPath("RNDL"),
+                                         dir.path());
+    struct Step {
+        const char* screen;
+        std::vector<std::vector<std::string>> keys;  // sendKeys calls, one after another
+        const char* panelLine;  // shows once the screen is drawn
+        const char* foot;
+    };
+    const std::vector<Step> steps = {
+        {"Browse", {}, "F3 ........ Add", "Type a name to find it"},
+        {"Browse, typing", {{"-l", "sm"}}, "F3 ........ Add", "Find: sm"},
+        {"View", {{"Enter"}}, "F10 ...... Done", "F10 or Esc goes back to the list"},
+        {"Edit, choosing", {{"F7"}}, "Done/Quit - F10", "Enter edits the chosen field; F10 writes the entry, Esc leaves it as it was"},
+        {"Edit, typing", {{"Enter"}}, "Type new text", "Enter keeps the new text; Esc leaves the field as it was"},
+        {"back in View", {{"Escape"}, {"Escape"}}, "F10 ...... Done", "The entry is as it was"},
+        {"back in Browse", {{"F10"}}, "F3 ........ Add", "Type a name to find it"},
+        {"Add", {{"F3"}}, "information in", "Enter goes to the next field, on the last adds the entry; Esc adds nothing"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.screen);
+        for (const std::vector<std::string>& keys : step.keys) session.sendKeys(keys);
+        ASSERT_TRUE(session.waitFor(step.panelLine)) << session.capture();
+        std::string foot = std::string(" ") + step.foot;
+        foot.resize(79, ' ');
+        std::string screen = testing_support::waitForAt(session, 1, 25, foot);
+        EXPECT_EQ(textAt(screen, 1, 25, 79), foot) << screen;
+    }
+    session.sendKeys({"Escape"});
+    ASSERT_TRUE(session.waitFor("Nothing was added")) << session.capture();
+    session.sendKeys({"F10"});
+    EXPECT_EQ(session.waitExit(), 0);
+    EXPECT_EQ(book(), smith);
 }
 
 TEST_F(RndlScreens, InATerminalHelpViewAddEditDeleteAndASecondWritersChangeAllWork) {
