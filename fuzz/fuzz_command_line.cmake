@@ -1,0 +1,1 @@
+quild_fuzzer(fuzz_command_line command_lib)
