@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -199,6 +200,54 @@ TEST_F(BatchLanguage, ControlBytesOfHostNamesAreShownHarmlessly) {
     c.line = "ECHO x > BAD\x01.TXT";
     result = run(c);
     EXPECT_EQ(result.output, "File creation error\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BatchLanguage, DirWideAndPaged) {
+    Files files;
+    for (int i = 0; i < 30; ++i) {
+        files.push_back({"F" + std::to_string(10 + i) + ".TXT", ""});
+    }
+    LanguageCase c{"dir", files, "DIR /W F1*.TXT", "", "", {}};
+    RunResult result = run(c);
+    EXPECT_NE(result.output.find("\r\nF10      TXT    F11      TXT    F12      TXT    F13      TXT    F14      TXT\r\n"
+                                 "F15      TXT    F16      TXT    F17      TXT    F18      TXT    F19      TXT\r\n"
+                                 "       10 file(s)"),
+              std::string::npos)
+        << result.output;
+    // a pause after each 23 lines: 4 lines of heading, then the entries
+    c.line = "DIR /P";
+    c.keys = "  ";
+    result = run(c);
+    const std::string pause = "Press any key to continue . . .\r\n";
+    std::size_t first = result.output.find(pause);
+    ASSERT_NE(first, std::string::npos) << result.output;
+    std::string before = result.output.substr(0, first);
+    EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), 23) << result.output;
+    EXPECT_NE(result.output.find("F39      TXT"), std::string::npos) << result.output;
+    c.line = "DIR /X";
+    EXPECT_EQ(run(c).output, "Invalid switch - /X\r\n");
+}
+
+TEST_F(BatchLanguage, HostPathsInEveryCommandThatTakesAName) {
+    TempDir host;
+    writeFile(host / "notes.txt", "host notes\r\n");
+    LanguageCase c{"host", {}, "DIR " + host.path(), "", "", {}};
+    RunResult result = run(c);
+    EXPECT_NE(result.output.find(" Directory of " + host.path() + "\r\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("NOTES    TXT        12\r\n"), std::string::npos) << result.output;
+    c.line = "TYPE " + host / "notes.txt";
+    EXPECT_EQ(run(c).output, "host notes\r\n");
+    c.line = "COPY " + host / "notes.txt" + " C:\\COPIED.TXT";
+    EXPECT_EQ(run(c).output, copied1);
+    EXPECT_EQ(readFile(disk / "COPIED.TXT"), "host notes\r\n");
+    makeDirs(disk / "SUB");
+    c.line = "";
+    c.keys = "CD " + disk / "SUB" + "\r\nCD\r\nexit\r\n";
+    EXPECT_NE(run(c).output.find("C:\\SUB\r\n"), std::string::npos);
 }
 
 }  // namespace
