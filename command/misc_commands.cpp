@@ -13,6 +13,7 @@
 #include "command/output.h"
 #include "command/path_queries.h"
 #include "command/prompt.h"
+#include "command/search_path.h"
 #include "dos/console.h"
 #include "dos/dos_names.h"
 #include "dos/drives.h"
@@ -140,14 +141,15 @@ int setVariable(const char* name, const char* value) {
 int commandPath(const char* arguments, Session*) {
     const char* value = valueAfterName(arguments);
     if (value[0] == '\0') {
-        const char* path = environmentValue("PATH");
-        if (path == nullptr || path[0] == '\0') {
+        const char* path = searchPath();
+        if (path[0] == '\0') {
             say(messages::noPath);
         } else {
             sayf("PATH=%s\r\n", path);
         }
         return 0;
     }
+    forgetBootPath();
     if (std::strcmp(value, ";") == 0) {
         return setVariable("PATH", "");
     }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "command/environment.h"
+#include "command/search_path.h"
 #include "command/path_queries.h"
 #include "dos/dos_names.h"
 #include "dos/files.h"
@@ -56,10 +56,7 @@ bool findProgram(const char* name, char* out, std::size_t size) {
     if (dos::directoryPartLength(name) != 0) {
         return false;
     }
-    const char* path = environmentValue("PATH");
-    if (path == nullptr) {
-        return false;
-    }
+    const char* path = searchPath();
     const char* at = path;
     while (*at != '\0') {
         const char* end = std::strchr(at, ';');

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "command/command_line.h"
 #include "command/environment.h"
@@ -11,6 +12,8 @@
 namespace command {
 
 namespace {
+
+std::string bootPath;  // what AUTOEXEC.BAT sets
 
 // Takes the keyword (letter case aside) off the front when a blank, "=" or the end
 // follows it.
@@ -78,29 +81,31 @@ bool pathFromAutoexecLine(const char* line, char* out, std::size_t size) {
     return true;
 }
 
+const char* searchPath() {
+    const char* path = environmentValue("PATH");
+    return isDosSearchPath(path) ? path : bootPath.c_str();
+}
+
+void forgetBootPath() { bootPath.clear(); }
+
 void takeSearchPathFromAutoexec() {
-    if (isDosSearchPath(environmentValue("PATH"))) {
-        return;
-    }
-    dos::DosFile* file = dos::openFile("C:\\AUTOEXEC.BAT", "r");
-    if (file == nullptr) {
+    bootPath.clear();
+    dos::FileHandle file(dos::openFile("C:\\AUTOEXEC.BAT", "r"));
+    if (!file) {
         return;
     }
     char line[lineSize];
     char path[lineSize];
     bool found = false;
-    while (dos::readLine(file, line, sizeof line) != nullptr) {
+    while (dos::readLine(file.get(), line, sizeof line) != nullptr) {
         char value[lineSize];
         if (pathFromAutoexecLine(line, value, sizeof value)) {
             std::snprintf(path, sizeof path, "%s", value);
             found = true;
         }
     }
-    dos::closeFile(file);
     if (found) {
-        char assignment[lineSize + 8];
-        std::snprintf(assignment, sizeof assignment, "PATH=%s", path);
-        setEnvironment(assignment);
+        bootPath = path;
     }
 }
 

@@ -1,6 +1,7 @@
 // The search path when COMMAND starts: the environment's PATH when it is in DOS's
 // form, else the last PATH line of C:\AUTOEXEC.BAT in any form DOS takes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -88,6 +89,25 @@ TEST_F(AutoexecPath, APathInTheEnvironmentWins) {
     EXPECT_EQ(result.output, "Bad command or file name\r\n");
     result = run("PATH C:\\OTHER\r\n", "C:\\BIN");
     EXPECT_EQ(result.output, "hello from bin\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The programs started keep the host's PATH, which they may need for their own helpers.
+TEST_F(AutoexecPath, ProgramsKeepTheHostsPathAndPathShowsTheSearchPath) {
+    writeFile(disk / "BIN/SHOWPATH.COM", "#!/bin/sh\necho \"$PATH\"\n");
+    ASSERT_EQ(::chmod((disk / "BIN/SHOWPATH.COM").c_str(), 0755), 0);
+    writeFile(disk / "AUTOEXEC.BAT", "PATH C:\\BIN\r\n");
+    RunOptions options;
+    options.workingDir = disk / "OTHER";
+    options.env = {{"DOS_DRIVES", "C=" + disk.path()}, {"PATH", "/usr/bin:/bin"}};
+    options.input = "SHOWPATH\r\nPATH\r\nPATH ;\r\nHELLO\r\nexit\r\n";
+    RunResult result = runBuilt("COMMAND", options);
+    EXPECT_NE(result.output.find("SHOWPATH\r\n/usr/bin:/bin\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("PATH\r\nPATH=C:\\BIN\r\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("HELLO\r\nBad command or file name\r\n"), std::string::npos) << result.output;
 }
 
 }  // namespace
