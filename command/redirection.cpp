@@ -119,6 +119,7 @@ bool hasRedirection(const char* line) { return std::strpbrk(line, "<>|") != null
 void takeRedirections(char* command, Redirections* out) {
     out->input[0] = out->output[0] = '\0';
     out->append = false;
+    out->missingName = false;
     std::string kept;
     for (const char* at = command; *at != '\0';) {
         if (*at != '<' && *at != '>') {
@@ -131,6 +132,9 @@ void takeRedirections(char* command, Redirections* out) {
         while (isBlank(*at)) ++at;
         const char* name = at;
         while (!endsName(*at)) ++at;
+        if (at == name) {
+            out->missingName = true;
+        }
         char* into = isInput ? out->input : out->output;
         std::snprintf(into, pathSize, "%.*s", static_cast<int>(at - name), name);
         if (!isInput) out->append = append;
@@ -156,12 +160,21 @@ int runPipeline(const char* line, Session* session) {
         if (bar == nullptr) break;
         at = bar + 1;
     }
+    for (int i = 0; i < stageCount && stageCount > 1; ++i) {
+        char stage[lineSize];
+        std::snprintf(stage, sizeof stage, "%s", stages[i]);
+        trimLine(stage);
+        if (stage[0] == '\0') {
+            say(messages::syntaxError);  // nothing runs when a side of a pipe is missing
+            return 1;
+        }
+    }
     PipeFile pipes[2];
     int status = 0;
     for (int i = 0; i < stageCount; ++i) {
         Redirections redirections{};
         takeRedirections(stages[i], &redirections);
-        if (stageCount > 1 && stages[i][0] == '\0') {
+        if (redirections.missingName) {
             say(messages::syntaxError);
             return 1;
         }

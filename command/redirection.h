@@ -14,6 +14,7 @@ struct Redirections {
     char input[pathSize];
     char output[pathSize];
     bool append;
+    bool missingName;  // a "<" or ">" with no name after it
 };
 
 // Takes "<", ">" and ">>" with their names out of one command, in place; the last of

@@ -91,6 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"append", {{"A.TXT", "one\r\n"}}, "ECHO two >> A.TXT", "", "", {{"A.TXT", "one\r\ntwo\r\n"}}},
         LanguageCase{"input of a program", {{"A.TXT", "one\r\n"}}, "/bin/cat < A.TXT", "", "one\r\n", {}},
         LanguageCase{"input that is not there", {}, "/bin/cat < NONE.TXT", "", "File not found\r\n", {}},
+        LanguageCase{"redirection without a name", {}, "ECHO x >", "", "Syntax error\r\n", {}},
+        LanguageCase{"a pipe with nothing after it", {}, "ECHO x > A.TXT |", "", "Syntax error\r\n", {{"A.TXT", ""}}},
         LanguageCase{"output that cannot be made", {}, "ECHO x > \\NODIR\\X.TXT", "", "File creation error\r\n", {}},
         LanguageCase{"a batch file's output", {{"B.BAT", "@echo one\r\n@/bin/echo two\r\n@echo three\r\n"}},
                      "B > OUT.TXT", "", "", {{"OUT.TXT", "one\r\ntwo\nthree\r\n"}}},
