@@ -95,7 +95,7 @@ TEST_F(PromptTerminal, DosAccessFindsAskitAfterAPlainInstallation) {
     session.sendKeys({"Enter"});
     ASSERT_TRUE(session.waitFor("Smith")) << session.capture();
     EXPECT_EQ(session.capture().find("Bad command or file name"), std::string::npos) << session.capture();
-    session.sendKeys({"Escape"});
+    // the matches fill one page, so the finder ends by itself: no key for it
     ASSERT_TRUE(session.waitFor("Thank you for using the RONDELLA name locator!")) << session.capture();
     ASSERT_TRUE(session.waitStable()) << session.capture();
     session.sendKeys({"-l", "EXIT"});
