@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # RNDL on a phone book of a million entries, beside what the same work costs elsewhere:
-# the time to its first Browse screen against GLIMPSER's full scan of the file, the
-# time one edit adds against cp of the file, and its peak memory against the file's
-# size. Prints figures; fails only when a tool or a program is missing.
+# the time to its first Browse screen against GLIMPSER's full scan of the file (and,
+# for the record, the time until the first key is answered, which waits for the whole
+# list to be put in order), the time one edit adds against cp of the file, and its
+# peak memory against the file's size. Prints figures; fails only when a tool or a
+# program is missing.
 #   BUILD_DIR=build-x bash bench/rndl_book.sh     (default: build)
 #   ENTRIES=200000 bash bench/rndl_book.sh         (default: 1000000)
 set -euo pipefail
@@ -36,6 +38,10 @@ head -c "$(awk 'NR <= 10 { n += length($0) + 1 } END { print n }' BASE.PBK)" BAS
 # No keys: RNDL draws its first Browse screen and ends at the end of its input.
 first_screen="'$bin/RNDL' BOOK.PBK </dev/null >/dev/null"
 tiny_screen="'$bin/RNDL' ONE.PBK </dev/null >/dev/null"
+# One Down key: the whole list is put in order before the key moves the highlight.
+printf '\0\x50' > "$work/down.keys"
+first_key="'$bin/RNDL' BOOK.PBK <'$work/down.keys' >/dev/null"
+tiny_key="'$bin/RNDL' ONE.PBK <'$work/down.keys' >/dev/null"
 # F7 edits the first entry of the list: its last name loses its last letter and gets Q.
 printf '\0\x41\r\bQ\r\0\x44' > "$work/edit.keys"
 printf '\0\x41\r\bQ\r\033' > "$work/dropped.keys"
@@ -49,21 +55,25 @@ hyperfine --style basic --warmup 1 --runs 5 --export-json "$work/times.json" \
     --prepare "cp '$work/BASE.PBK' '$work/BOOK.PBK'" \
     -n "RNDL first screen" "$first_screen" \
     -n "RNDL on one entry" "$tiny_screen" \
+    -n "RNDL first key" "$first_key" \
+    -n "RNDL first key on one entry" "$tiny_key" \
     -n "RNDL one edit" "$one_edit" \
     -n "RNDL edit dropped" "$no_edit" \
     -n "GLIMPSER scan" "'$bin/GLIMPSER' ZQXJV BOOK.PBK </dev/null >/dev/null" \
     -n "cp" "cp '$work/BASE.PBK' '$work/COPY.PBK'"
 
-read -r screen_s tiny_s edit_s dropped_s scan_s cp_s < <(awk '/"mean"/ { gsub(/[",]/, "", $2); printf "%s ", $2 } END { print "" }' "$work/times.json")
+read -r screen_s tiny_s key_s tiny_key_s edit_s dropped_s scan_s cp_s < <(awk '/"mean"/ { gsub(/[",]/, "", $2); printf "%s ", $2 } END { print "" }' "$work/times.json")
 cp "$work/BASE.PBK" "$work/BOOK.PBK"
-/usr/bin/time -f '%M' "$bin/RNDL" BOOK.PBK </dev/null >/dev/null 2>"$work/time.txt"
+# With a key, so the peak includes putting the whole list in order.
+/usr/bin/time -f '%M' "$bin/RNDL" BOOK.PBK <"$work/down.keys" >/dev/null 2>"$work/time.txt"
 peak_kib=$(tail -1 "$work/time.txt")
 
-awk -v s="$screen_s" -v t="$tiny_s" -v e="$edit_s" -v d="$dropped_s" -v g="$scan_s" -v c="$cp_s" -v kib="$peak_kib" -v size="$size" -v n="$entries" 'BEGIN {
+awk -v s="$screen_s" -v t="$tiny_s" -v k="$key_s" -v tk="$tiny_key_s" -v e="$edit_s" -v d="$dropped_s" -v g="$scan_s" -v c="$cp_s" -v kib="$peak_kib" -v size="$size" -v n="$entries" 'BEGIN {
     screen = s - t
     edit = e - d
     printf "first Browse screen %.3f s (a run %.3f s, less %.3f s on one entry), GLIMPSER scan %.3f s: ratio %.2f (goal: at most 3)\n",
         screen, s, t, g, screen / g
+    printf "first key answered %.3f s (a run %.3f s, less %.3f s on one entry)\n", k - tk, k, tk
     printf "one edit %.3f s (a run %.3f s, less %.3f s with the same keys unwritten), cp %.3f s: ratio %.2f (goal: at most 2)\n",
         edit, e, d, c, edit / c
     goal = size + 32 * n

@@ -31,6 +31,7 @@ struct PhoneBook {
     std::size_t entriesEnd;    // after the last complete entry; what follows is kept as it stands
     std::vector<std::uint64_t> entryStart;  // file order, one more than there are entries
     std::vector<std::uint32_t> sorted;      // the list's order, as file-order numbers
+    bool fullyOrdered;  // false: sorted holds only the list's first rows (loadBookFirstRows)
     PhoneBookLayout layout;
     char label[maxFieldCount][fieldLabelSize];
     bool hasDescriptor;
@@ -51,6 +52,15 @@ enum BookLoadResult : int {
 // The layout in force becomes the book's.
 int loadBook(const char* fileName, PhoneBook* book);
 
+// As loadBook, but only the list's first rows are put in order, which takes one pass
+// over the names instead of a sort: enough to show the list's top at once.
+// finishOrder then orders the rest.
+int loadBookFirstRows(const char* fileName, PhoneBook* book, int rows);
+
+// Puts the whole list in order after loadBookFirstRows; false when memory ran out (the
+// list then still holds only its first rows).
+bool finishOrder(PhoneBook* book);
+
 // An empty book of the default layout, no descriptor, CR LF line ends, not yet written.
 void startNewBook(const char* fileName, PhoneBook* book);
 
@@ -59,8 +69,12 @@ void releaseBook(PhoneBook* book);
 int entryCount(const PhoneBook& book);
 
 // The bytes of entry i (file order), line ends included.
-const char* entryBytes(const PhoneBook& book, int i);
-std::size_t entryLength(const PhoneBook& book, int i);
+// Inline: sorting a large book asks for every entry's.
+inline const char* entryBytes(const PhoneBook& book, int i) { return book.bytes + book.entryStart[static_cast<std::size_t>(i)]; }
+inline std::size_t entryLength(const PhoneBook& book, int i) {
+    std::size_t at = static_cast<std::size_t>(i);
+    return static_cast<std::size_t>(book.entryStart[at + 1] - book.entryStart[at]);
+}
 
 // One piece of the entry bytes at data[at] as the book's reader takes it (a line, or 79
 // bytes of it; in a UTF-8 book 79 characters).
@@ -88,6 +102,9 @@ int fieldAtRecordOffset(const PhoneBook& book, int offset);
 
 // Sorts the list by shown name, letter case aside (file order among equal names).
 void sortBook(PhoneBook* book);
+
+// Puts only the list's first rows in order, as sortBook would order them.
+void orderFirstRows(PhoneBook* book, int rows);
 
 // The shown name of entry i with letter case folded, for comparing; its length.
 int foldedShownName(const PhoneBook& book, int i, char* name, int size);

@@ -24,6 +24,7 @@ void clearBook(PhoneBook* book, const char* fileName) {
     book->entriesStart = book->entriesEnd = 0;
     book->entryStart.clear();
     book->sorted.clear();
+    book->fullyOrdered = true;
     book->hasDescriptor = false;
     book->utf8 = false;
     std::snprintf(book->lineEnd, sizeof book->lineEnd, "\r\n");
@@ -74,25 +75,29 @@ void takeLabels(PhoneBook* book) {
         std::snprintf(book->label[i], fieldLabelSize, "%.*s", fieldLabelSize - 1, i < fields ? names[i] : "");
 }
 
-// Calls take(lineEnd) for every LF of data[from, to), in order. Sixteen bytes a step
-// where the processor has the instructions: a book is mostly short lines.
-template <typename Take>
-void forEachLineFeed(const char* data, std::size_t from, std::size_t to, Take take) {
-    std::size_t at = from;
+// Without the processor's own instruction, which not every build may use.
+inline std::size_t bitCount(std::uint64_t bits) {
+    bits -= (bits >> 1) & 0x5555555555555555u;
+    bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<std::size_t>((bits * 0x0101010101010101u) >> 56);
+}
+
+// The LFs of the 64 bytes at data, one bit each.
+inline std::uint64_t lineFeedMask(const char* data) {
 #if defined(__SSE2__)
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; at + 16 <= to; at += 16) {
-        unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), lf)));
-        while (mask != 0) {
-            take(at + static_cast<std::size_t>(__builtin_ctz(mask)));
-            mask &= mask - 1;
-        }
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
+        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << (16 * part);
     }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(data[i] == '\n') << i;
+    return mask;
 #endif
-    for (; at < to; ++at) {
-        if (data[at] == '\n') take(at);
-    }
 }
 
 // The entries' starts, found as the name finder reads the file: a line is cut into
@@ -139,12 +144,41 @@ bool findEntries(PhoneBook* book) {
         lineStart = end;
     };
     try {
-        // Room for as many entries as the lines make: a list grown by doubling would
-        // hold up to half as much again as it needs.
-        std::size_t lines = 0;
-        forEachLineFeed(book->bytes, lineStart, book->size, [&](std::size_t) { ++lines; });
-        book->entryStart.reserve(lines / fields + 2);
-        forEachLineFeed(book->bytes, lineStart, book->size, [&](std::size_t lf) { takeLine(lf + 1); });
+        // Room for entries of eight bytes a line, cheaper than counting the lines
+        // first; a book of shorter lines grows the list, whose part not yet filled
+        // takes no memory.
+        book->entryStart.reserve(book->size / (8 * fields) + 16);
+        // Sixty-four bytes a step. Only a step's first LF can end a line longer than a
+        // piece; the rest are pieces of their own, so whole steps go by on a count of
+        // their LFs, and the LF that ends an entry is found among them bit by bit.
+        std::size_t at = lineStart;
+        for (; at + 64 <= book->size; at += 64) {
+            std::uint64_t mask = lineFeedMask(book->bytes + at);
+            if (mask == 0) continue;
+            std::size_t first = at + static_cast<std::size_t>(__builtin_ctzll(mask)) + 1;
+            if (first - lineStart > pieceLimit) {
+                takeLine(first);
+                mask &= mask - 1;
+            }
+            for (;;) {
+                std::size_t lines = bitCount(mask);
+                if (lines == 0) break;
+                if (piecesInEntry == 0) book->entryStart.push_back(lineStart);
+                std::size_t wanted = fields - piecesInEntry;
+                if (lines < wanted) {
+                    piecesInEntry += lines;
+                    lineStart = at + 64 - static_cast<std::size_t>(__builtin_clzll(mask));
+                    break;
+                }
+                for (std::size_t skipped = 1; skipped < wanted; ++skipped) mask &= mask - 1;
+                lineStart = at + static_cast<std::size_t>(__builtin_ctzll(mask)) + 1;
+                mask &= mask - 1;
+                piecesInEntry = 0;
+            }
+        }
+        for (; at < book->size; ++at) {
+            if (book->bytes[at] == '\n') takeLine(at + 1);
+        }
         takeLine(book->size);
         if (piecesInEntry == 0) {
             book->entriesEnd = book->size;
@@ -196,7 +230,9 @@ void releaseBook(PhoneBook* book) {
     std::vector<std::uint32_t>().swap(book->sorted);
 }
 
-int loadBook(const char* fileName, PhoneBook* book) {
+namespace {
+
+int readBook(const char* fileName, PhoneBook* book, int firstRows) {
     clearBook(book, fileName);
     dos::DosFile* file = dos::openFile(fileName, "rb");
     if (!file) {
@@ -241,7 +277,10 @@ int loadBook(const char* fileName, PhoneBook* book) {
         return BOOK_NO_MEMORY;
     }
     try {
-        sortBook(book);
+        if (firstRows > 0)
+            orderFirstRows(book, firstRows);
+        else
+            sortBook(book);
     } catch (const std::bad_alloc&) {
         releaseBook(book);
         return BOOK_NO_MEMORY;
@@ -249,15 +288,26 @@ int loadBook(const char* fileName, PhoneBook* book) {
     return BOOK_LOADED;
 }
 
-int entryCount(const PhoneBook& book) {
-    return book.entryStart.empty() ? 0 : static_cast<int>(book.entryStart.size() - 1);
+}  // namespace
+
+int loadBook(const char* fileName, PhoneBook* book) { return readBook(fileName, book, 0); }
+
+int loadBookFirstRows(const char* fileName, PhoneBook* book, int rows) {
+    return readBook(fileName, book, rows > 0 ? rows : 1);
 }
 
-const char* entryBytes(const PhoneBook& book, int i) { return book.bytes + book.entryStart[static_cast<std::size_t>(i)]; }
+bool finishOrder(PhoneBook* book) {
+    if (book->fullyOrdered) return true;
+    try {
+        sortBook(book);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
 
-std::size_t entryLength(const PhoneBook& book, int i) {
-    std::size_t at = static_cast<std::size_t>(i);
-    return static_cast<std::size_t>(book.entryStart[at + 1] - book.entryStart[at]);
+int entryCount(const PhoneBook& book) {
+    return book.entryStart.empty() ? 0 : static_cast<int>(book.entryStart.size() - 1);
 }
 
 std::size_t bookPieceLength(const PhoneBook& book, const char* data, std::size_t size, std::size_t at) {

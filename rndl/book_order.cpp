@@ -182,6 +182,82 @@ void sortBook(PhoneBook* book) {
     }
     book->sorted.resize(count);
     for (std::size_t i = 0; i < count; ++i) book->sorted[i] = items[i].entry;
+    book->fullyOrdered = true;
+}
+
+namespace {
+
+// A bound that no entry's first eight bytes of folded name lie below, taken from its
+// first field alone where the name begins with that field: those bytes as far as the
+// field's text surely goes, then zeros. An entry whose bound lies above a name's
+// first eight bytes comes after that name, without its name being composed.
+std::uint64_t keyBound(const PhoneBook& book, int i, bool nameBeginsTheEntry) {
+    if (!nameBeginsTheEntry) {
+        char name[shownNameSize];
+        int length = foldedShownName(book, i, name, sizeof name);
+        return keyAt(name, length, 0);
+    }
+    const unsigned char* data = reinterpret_cast<const unsigned char*>(entryBytes(book, i));
+    std::size_t most = entryLength(book, i);
+    std::size_t fieldLength = static_cast<std::size_t>(book.layout.fields.length[0]);
+    if (most > fieldLength) most = fieldLength;
+    if (most > 8) most = 8;
+    std::uint64_t key = 0;
+    std::size_t at = 0;
+    // A control byte ends the text or is in it: either way the bytes before it are
+    // the name's own, and zeros after them stay below whatever follows.
+    for (; at < most && data[at] >= ' '; ++at) key = (key << 8) | folded(data[at]);
+    return at == 0 ? 0 : key << (8 * (8 - at));
+}
+
+struct FirstRow {
+    std::uint32_t entry;
+    int length;
+    char name[shownNameSize];
+};
+
+// Whether the entry with this name comes before the row in the list.
+bool listedBefore(const char* name, int length, std::uint32_t entry, const FirstRow& row) {
+    int common = length < row.length ? length : row.length;
+    int order = std::memcmp(name, row.name, static_cast<std::size_t>(common));
+    if (order == 0) order = length < row.length ? -1 : (length > row.length ? 1 : 0);
+    return order < 0 || (order == 0 && entry < row.entry);
+}
+
+}  // namespace
+
+void orderFirstRows(PhoneBook* book, int rows) {
+    std::size_t count = static_cast<std::size_t>(entryCount(*book));
+    std::size_t wanted = static_cast<std::size_t>(rows);
+    if (count <= wanted) {
+        sortBook(book);
+        return;
+    }
+    int primary = fieldAtRecordOffset(*book, book->layout.name.primaryOffset);
+    bool nameBeginsTheEntry = primary == 0 && !book->utf8;
+    // The smallest names so far, in list order; once there are enough, an entry must
+    // come before the last of them to join.
+    std::vector<FirstRow> first;
+    first.reserve(wanted);
+    std::uint64_t lastKey = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        int e = static_cast<int>(i);
+        if (first.size() == wanted && keyBound(*book, e, nameBeginsTheEntry) > lastKey) continue;
+        FirstRow row;
+        row.entry = static_cast<std::uint32_t>(i);
+        row.length = foldedShownName(*book, e, row.name, sizeof row.name);
+        if (first.size() == wanted) {
+            if (!listedBefore(row.name, row.length, row.entry, first.back())) continue;
+            first.pop_back();
+        }
+        std::size_t at = first.size();
+        while (at > 0 && listedBefore(row.name, row.length, row.entry, first[at - 1])) --at;
+        first.insert(first.begin() + static_cast<long>(at), row);
+        if (first.size() == wanted) lastKey = keyAt(first.back().name, first.back().length, 0);
+    }
+    book->sorted.clear();
+    for (const FirstRow& row : first) book->sorted.push_back(row.entry);
+    book->fullyOrdered = false;
 }
 
 int firstListPositionFrom(const PhoneBook& book, const char* text) {

@@ -28,6 +28,7 @@ namespace {
 
 constexpr char helpFile[] = "RNDLHLP.BIN";
 constexpr char unreadableText[] = "\r\nCould not read file.\r\n\n";
+constexpr char noMemoryText[] = "\r\nNot enough memory\r\n";
 
 void setNotice(RndlSession& session, const char* text) {
     std::snprintf(session.notice, sizeof session.notice, "%s", text);
@@ -318,10 +319,11 @@ bool openBook(RndlSession& session, const char* typedName, int* status) {
     char name[pbkNameSize];
     bool exists = false, refused = false;
     resolveBookName(typedName, name, sizeof name, &exists, &refused);
-    int loaded = refused ? BOOK_UNREADABLE : loadBook(name, &session.book);
+    // The list's top is shown first; the rest is put in order when a key asks for it.
+    int loaded = refused ? BOOK_UNREADABLE : loadBookFirstRows(name, &session.book, listRows);
     if (loaded == BOOK_UNREADABLE || loaded == BOOK_NO_MEMORY) {
         // Nothing drawn yet: the message stays on the terminal after the end.
-        dos::writeText(loaded == BOOK_NO_MEMORY ? "\r\nNot enough memory\r\n" : unreadableText);
+        dos::writeText(loaded == BOOK_NO_MEMORY ? noMemoryText : unreadableText);
         *status = RNDL_UNREADABLE;
         return false;
     }
@@ -339,12 +341,16 @@ bool openBook(RndlSession& session, const char* typedName, int* status) {
     return true;
 }
 
-void browse(RndlSession& session) {
+// False when the run ends: at F10, at the end of a scripted input, or when there was
+// no memory to order the whole list.
+bool browse(RndlSession& session) {
     for (;;) {
         keepHighlightShown(session);
         drawBrowse(session);
         KeyCode key = readEvent();
         session.notice[0] = '\0';
+        bool ending = key == KEY_F10 || (key == KEY_ESC && dos::inputEnded());
+        if (!ending && !finishOrder(&session.book)) return false;
         if (moveHighlight(session, key)) {
             session.typed[0] = '\0';
             continue;
@@ -364,10 +370,10 @@ void browse(RndlSession& session) {
         session.typed[0] = '\0';
         // Esc only clears what was typed; at the end of a scripted input it ends the
         // run as F10 does, since nothing else will come.
-        if (key == KEY_ESC && dos::inputEnded()) return;
+        if (key == KEY_ESC && dos::inputEnded()) return true;
         switch (key) {
             case KEY_F10:
-                return;
+                return true;
             case KEY_F1:
                 showHelp();
                 break;
@@ -448,6 +454,8 @@ bool typeToJump(RndlSession& session, int key) {
 int runSession(RndlSession& session, const char* typedBookName) {
     int status = RNDL_DONE;
     if (!openBook(session, typedBookName, &status)) return status;
-    browse(session);
-    return RNDL_DONE;
+    if (browse(session)) return RNDL_DONE;
+    quitScreen();
+    dos::writeText(noMemoryText);
+    return RNDL_UNREADABLE;
 }
