@@ -319,7 +319,7 @@ bool openBook(RndlSession& session, const char* typedName, int* status) {
     char name[pbkNameSize];
     bool exists = false, refused = false;
     resolveBookName(typedName, name, sizeof name, &exists, &refused);
-    // The list's top is shown first; the rest is put in order when a key asks for it.
+    // The list's top is shown first; the rest is put in order after it (browse).
     int loaded = refused ? BOOK_UNREADABLE : loadBookFirstRows(name, &session.book, listRows);
     if (loaded == BOOK_UNREADABLE || loaded == BOOK_NO_MEMORY) {
         // Nothing drawn yet: the message stays on the terminal after the end.
@@ -347,6 +347,10 @@ bool browse(RndlSession& session) {
     for (;;) {
         keepHighlightShown(session);
         drawBrowse(session);
+        // The rest of the list is put in order while the screen is read; a key
+        // already waiting (a script, the end of the input) is taken first, since it
+        // may end the run without needing the order.
+        if (!session.book.fullyOrdered && !dos::keyWaiting() && !finishOrder(&session.book)) return false;
         KeyCode key = readEvent();
         session.notice[0] = '\0';
         bool ending = key == KEY_F10 || (key == KEY_ESC && dos::inputEnded());
