@@ -403,11 +403,14 @@ TEST_F(TerminalInTmux, ConsoleScreenOperationsReachATerminal) {
 }
 
 TEST_F(TerminalInTmux, AProgramWhoseTerminalGoesAwayEnds) {
-    // With SIGHUP ignored (nohup) the end shows as a failing read instead.
+    // With SIGHUP ignored (nohup) the end shows as a failing read instead, and the
+    // probe leaves through exit: there a sanitizer build's leak check stops the world
+    // for many seconds on a loaded machine, which is no part of what is tried here.
+    const Env noLeakCheck = {{"ASAN_OPTIONS", "detect_leaks=0"}};
     for (const char* prefix : {"", "trap '' HUP; "}) {
         pid_t pid = -1;
         {
-            ProbeWindow window("full", {}, prefix);
+            ProbeWindow window("full", noLeakCheck, prefix);
             ASSERT_TRUE(window.ready()) << prefix;
             pid = window.pid();
             ASSERT_GT(pid, 0);
