@@ -9,6 +9,7 @@
 #include "textui/event_reader.h"
 #include "textui/hot_spots.h"
 #include "textui/setup_record.h"
+#include "textui/full_screen.h"
 #include "textui/toolkit_state.h"
 
 namespace {
@@ -142,13 +143,9 @@ void drawHelpScreen() {
     dos::clearWindow();
     dos::gotoXY(helpTitleColumn, 1);
     dos::writeText(helpTitle);
-    dos::setWindow(1, 2, dos::screenColumns, dos::screenRows);
-    homeWindow = saveTextState();
+    takeHomeWindow();
     clearHotSpots();
-    // the clock on the top row is written in these
-    bool colour = colourDisplay != 0;
-    screenForeground = setupByte(colour ? 3 : 1);
-    screenBackground = setupByte(colour ? 4 : 2);
+    takeClockColours();
 }
 
 int chooseTopic(MenuList& menu, int highlighted) {

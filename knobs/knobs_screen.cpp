@@ -1,7 +1,6 @@
 #include "knobs/knobs_screen.h"
 
 #include <cstdio>
-#include <new>
 
 #include "dos/screen.h"
 #include "textui/colour_schemes.h"
@@ -10,6 +9,7 @@
 #include "textui/hot_spots.h"
 #include "textui/message_area.h"
 #include "textui/setup_record.h"
+#include "textui/full_screen.h"
 #include "textui/toolkit_state.h"
 
 namespace {
@@ -57,13 +57,8 @@ void drawKnobsScreen(const SetupFieldList& list, int current) {
     dos::gotoXY(hintColumn, hintRow);
     dos::writeText("Arrow keys choose a field, Enter edits it, F10 saves, Esc leaves unsaved");
 
-    dos::setWindow(1, 2, dos::screenColumns, dos::screenRows);
-    homeWindow = saveTextState();
-    if (messageSave == nullptr) messageSave = new (std::nothrow) unsigned char[messageSaveSize];
-
-    bool colour = colourDisplay != 0;
-    screenForeground = setupByte(colour ? 3 : 1);
-    screenBackground = setupByte(colour ? 4 : 2);
+    takeHomeWindow();
+    takeClockColours();
 
     showHelpPanel(EditSelectPanel, 0);
     for (int i = 0; i < setupFieldCount; ++i) drawField(list, i, i == current);

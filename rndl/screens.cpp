@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 #include "dos/screen.h"
 #include "finder/shown_name.h"
@@ -13,6 +12,7 @@
 #include "textui/hot_spots.h"
 #include "textui/message_area.h"
 #include "textui/setup_record.h"
+#include "textui/full_screen.h"
 #include "textui/toolkit_state.h"
 
 namespace {
@@ -120,12 +120,8 @@ void drawFrame(const RndlSession& session) {
     int count = entryCount(session.book);
     std::snprintf(line, sizeof line, "%.38s  %d %s", session.book.fileName, count, count == 1 ? "entry" : "entries");
     writeAt(areaLeft, 2, line);
-    dos::setWindow(1, 2, dos::screenColumns, dos::screenRows);
-    homeWindow = saveTextState();
-    if (messageSave == nullptr) messageSave = new (std::nothrow) unsigned char[messageSaveSize];
-    bool colour = colourDisplay != 0;
-    screenForeground = setupByte(colour ? 3 : 1);
-    screenBackground = setupByte(colour ? 4 : 2);
+    takeHomeWindow();
+    takeClockColours();
     resetWindow();
 }
 

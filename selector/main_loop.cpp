@@ -46,9 +46,7 @@ int startSelector(Selector& selector) {
 
 bool runMenuPass(Selector& selector) {
     drawMainScreen(selector.menu);
-    bool colour = colourDisplay != 0;
-    screenForeground = setupByte(colour ? 3 : 1);
-    screenBackground = setupByte(colour ? 4 : 2);
+    takeClockColours();
     dos::gotoXY(1, 1);
 
     MenuList& menu = selector.menu;

@@ -1,11 +1,11 @@
 #include "selector/main_screen.h"
 
-#include <new>
 
 #include "dos/clock.h"
 #include "dos/screen.h"
 #include "textui/setup_record.h"
 #include "textui/colour_schemes.h"
+#include "textui/full_screen.h"
 #include "textui/toolkit_state.h"
 
 void drawMainScreen(MenuList& menu) {
@@ -15,15 +15,12 @@ void drawMainScreen(MenuList& menu) {
     dos::gotoXY(32, 1);
     dos::writeText("QUILD Main Menu");
 
-    dos::setWindow(1, 2, dos::screenColumns, dos::screenRows);
-    homeWindow = saveTextState();
+    takeHomeWindow();
 
     menu.normalForeground = setupByte(5);
     menu.normalBackground = setupByte(6);
     menu.highlightForeground = setupByte(3);
     menu.highlightBackground = setupByte(4);
-
-    if (messageSave == nullptr) messageSave = new (std::nothrow) unsigned char[messageSaveSize];
 
     dos::clearWindow();
     dos::gotoXY(33, 22);

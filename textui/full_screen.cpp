@@ -1,6 +1,7 @@
 #include "textui/full_screen.h"
 
 #include <cstdint>
+#include <new>
 
 #include "dos/screen.h"
 #include "mouse/mouse.h"
@@ -30,6 +31,18 @@ void setUpMouse(unsigned char cursorCharacter) {
     mouseRatio(8, 24);
     mouseCursorShown = 0;
     defineMouseCursor(cursorCharacter);
+}
+
+void takeHomeWindow() {
+    dos::setWindow(1, 2, dos::screenColumns, dos::screenRows);
+    homeWindow = saveTextState();
+    if (messageSave == nullptr) messageSave = new (std::nothrow) unsigned char[messageSaveSize];
+}
+
+void takeClockColours() {
+    bool colour = colourDisplay != 0;
+    screenForeground = setupByte(colour ? 3 : 1);
+    screenBackground = setupByte(colour ? 4 : 2);
 }
 
 void quitScreen() {

@@ -15,5 +15,13 @@ void defineMouseCursor(unsigned char character);
 // selector's ratio and the cursor of the character.
 void setUpMouse(unsigned char cursorCharacter);
 
+// The rows below the title row become the home window every drawing and wait works in,
+// and the message area gets its save buffer (obtained once, kept to the end).
+void takeHomeWindow();
+
+// The clock on the top row shows in the highlight colours (bytes 3 and 4) on a colour
+// display, in the normal ones (bytes 1 and 2) on a monochrome one.
+void takeClockColours();
+
 // Gives the whole screen back in the mode it was found in, cleared.
 void quitScreen();
