@@ -8,7 +8,6 @@
 #include "command/command_line.h"
 #include "command/interactive.h"
 #include "command/nesting.h"
-#include "command/search_path.h"
 #include "dos/breaks.h"
 #include "dos/startup.h"
 
@@ -47,7 +46,6 @@ int main(int argc, char** argv) {
     dos::startDos(options, argc, argv);
     dos::setBreakHandler(command::abandonCommand);
     command::takeInheritedNesting();
-    command::takeSearchPathFromAutoexec();
 
     int status = 0;
     for (int i = 1; i < argc; ++i) {

@@ -14,6 +14,9 @@ namespace command {
 namespace {
 
 std::string bootPath;  // what AUTOEXEC.BAT sets
+// AUTOEXEC.BAT is read when a search first needs it: a line of internal commands
+// (COMMAND /C ECHO hi) never looks for it.
+bool bootPathTaken = false;
 
 // Takes the keyword (letter case aside) off the front when a blank, "=" or the end
 // follows it.
@@ -83,12 +86,22 @@ bool pathFromAutoexecLine(const char* line, char* out, std::size_t size) {
 
 const char* searchPath() {
     const char* path = environmentValue("PATH");
-    return isDosSearchPath(path) ? path : bootPath.c_str();
+    if (isDosSearchPath(path)) {
+        return path;
+    }
+    if (!bootPathTaken) {
+        takeSearchPathFromAutoexec();
+    }
+    return bootPath.c_str();
 }
 
-void forgetBootPath() { bootPath.clear(); }
+void forgetBootPath() {
+    bootPath.clear();
+    bootPathTaken = true;
+}
 
 void takeSearchPathFromAutoexec() {
+    bootPathTaken = true;
     bootPath.clear();
     dos::FileHandle file(dos::openFile("C:\\AUTOEXEC.BAT", "r"));
     if (!file) {

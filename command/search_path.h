@@ -17,7 +17,8 @@ bool isDosSearchPath(const char* path);
 bool pathFromAutoexecLine(const char* line, char* out, std::size_t size);
 
 // Takes the path of C:\AUTOEXEC.BAT's last PATH line, for when the environment has no
-// DOS search path; a DOS PATH in the environment (now or set later) wins.
+// DOS search path; a DOS PATH in the environment (now or set later) wins. searchPath()
+// does this by itself the first time it needs the file.
 void takeSearchPathFromAutoexec();
 
 // The directories to search, ";" between; empty when there are none.

@@ -373,10 +373,15 @@ void useSignalStack() {
 
 // A signal that the program was started with ignored (nohup, a background job of a
 // shell without job control) stays ignored.
+// One call sets the handler and reports the old one, which is put back in the rare
+// ignored case: a start-up that takes a millisecond feels every system call.
 void installEnding(int sig) {
-    struct sigaction found;
-    if (sigaction(sig, nullptr, &found) == 0 && found.sa_handler == SIG_IGN) return;
-    installHandler(sig, onEndingSignal, SA_ONSTACK);
+    struct sigaction action, found;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = onEndingSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_ONSTACK;
+    if (sigaction(sig, &action, &found) == 0 && found.sa_handler == SIG_IGN) sigaction(sig, &found, nullptr);
 }
 
 }  // namespace
@@ -385,14 +390,7 @@ void terminalInstallSignals(bool ctrlCIsBreak) {
     breakOnInterrupt = ctrlCIsBreak ? 1 : 0;
     inputTerminal = inputIsTerminal() ? 1 : 0;
     if (wakePipe[0] < 0) {
-        if (pipe(wakePipe) == 0) {
-            for (int fd : wakePipe) {
-                fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-                fcntl(fd, F_SETFD, FD_CLOEXEC);
-            }
-        } else {
-            wakePipe[0] = wakePipe[1] = -1;
-        }
+        if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) wakePipe[0] = wakePipe[1] = -1;
     }
     useSignalStack();
     for (int sig : endingSignals) installEnding(sig);
