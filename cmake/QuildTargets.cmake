@@ -29,6 +29,25 @@ function(quild_program target dosName)
   endif()
 endfunction()
 
+# The programs that are started over and over for a moment's work (an interpreter for
+# one line, a search) link the C library in too, still position-independent: loading
+# it costs them about a fifth of their run. What a preloaded library puts in front of
+# the C library (faketime's clock) does not reach them, which is why the full-screen
+# programs, the ones with a clock, stay as they are.
+include(CheckCXXSourceCompiles)
+set(CMAKE_REQUIRED_LINK_OPTIONS -static-pie)
+check_cxx_source_compiles("int main() { return 0; }" QUILD_HAS_STATIC_PIE)
+unset(CMAKE_REQUIRED_LINK_OPTIONS)
+
+function(quild_quick_start target)
+  if(TARGET ${target} AND QUILD_HAS_STATIC_PIE AND NOT QUILD_SANITIZE AND NOT QUILD_FUZZ)
+    # in place of -static-libstdc++, which in the same link would bring the shared C
+    # library back and give a program that crashes at once
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON
+                                               LINK_OPTIONS "-static-pie;-Wl,--gc-sections")
+  endif()
+endfunction()
+
 # One test program per folder under tests/, each file a group of cases.
 function(quild_tests name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
