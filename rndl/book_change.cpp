@@ -111,7 +111,7 @@ Splice spliceFor(const PhoneBook& book, const Change& change) {
 }
 
 bool writeSpliced(const PhoneBook& book, const Splice& splice) {
-    dos::DosFile* file = dos::openFileReplacing(book.fileName);
+    dos::FileHandle file{dos::openFileReplacing(book.fileName)};
     if (!file) return false;
     struct Part {
         const char* bytes;
@@ -126,14 +126,11 @@ bool writeSpliced(const PhoneBook& book, const Splice& splice) {
         for (std::size_t done = 0; done < part.length;) {
             std::size_t left = part.length - done;
             int chunk = left > 0x40000000 ? 0x40000000 : static_cast<int>(left);
-            if (dos::writeBytes(file, part.bytes + done, chunk) != chunk) {
-                dos::abandonFile(file);
-                return false;
-            }
+            if (dos::writeBytes(file.get(), part.bytes + done, chunk) != chunk) return false;
             done += static_cast<std::size_t>(chunk);
         }
     }
-    return dos::closeFile(file) == 0;
+    return dos::closeFile(file.release()) == 0;
 }
 
 // Where entry e (not in the list) belongs: after every name below its own, and after

@@ -234,39 +234,34 @@ namespace {
 
 int readBook(const char* fileName, PhoneBook* book, int firstRows) {
     clearBook(book, fileName);
-    dos::DosFile* file = dos::openFile(fileName, "rb");
+    dos::FileHandle file{dos::openFile(fileName, "rb")};
     if (!file) {
         // There but not to be read (no permission, a FIFO or device) is no missing book.
         if (dos::lastDosError() == dos::DOS_ERROR_ACCESS_DENIED) return BOOK_UNREADABLE;
         startNewBook(fileName, book);
         return BOOK_MISSING;
     }
-    if (dos::identifyOpenFile(file, &book->identity) != 0) {
-        dos::closeFile(file);
-        return BOOK_UNREADABLE;
-    }
-    if (!readWhole(file, book)) {
-        dos::closeFile(file);
+    if (dos::identifyOpenFile(file.get(), &book->identity) != 0) return BOOK_UNREADABLE;
+    if (!readWhole(file.get(), book)) {
         releaseBook(book);
         return BOOK_NO_MEMORY;
     }
     // Its identity is the version that was read, had it changed meanwhile.
-    dos::identifyOpenFile(file, &book->identity);
+    dos::identifyOpenFile(file.get(), &book->identity);
     int descriptor = 0;
     if (book->size == 0) {
         useDefaultLayout();
     } else {
-        dos::rewindFile(file);
-        descriptor = readDescriptor(file);
-        long long position = dos::filePosition(file);
+        dos::rewindFile(file.get());
+        descriptor = readDescriptor(file.get());
+        long long position = dos::filePosition(file.get());
         if (descriptor < 0 || position < 0 || static_cast<std::size_t>(position) > book->size) {
-            dos::closeFile(file);
             releaseBook(book);
             return BOOK_UNREADABLE;
         }
         book->entriesStart = descriptor == 1 ? static_cast<std::size_t>(position) : 0;
     }
-    dos::closeFile(file);
+    file.reset();  // everything is in memory: the book is not held open while it is ordered
     book->hasDescriptor = descriptor == 1;
     book->utf8 = bookIsUtf8(book->bytes, book->size);
     book->layout = layoutInForce;

@@ -175,31 +175,26 @@ std::vector<int> csvColumns(const PhoneBook& book, const CsvRecord& first, bool*
 }
 
 bool readWholeFile(const char* fileName, std::string* text) {
-    dos::DosFile* file = dos::openFile(fileName, "rb");
+    dos::FileHandle file{dos::openFile(fileName, "rb")};
     if (!file) return false;
     char block[64 * 1024];
     for (;;) {
-        int got = dos::readBytes(file, block, sizeof block);
+        int got = dos::readBytes(file.get(), block, sizeof block);
         if (got > 0) text->append(block, static_cast<std::size_t>(got));
-        if (got < static_cast<int>(sizeof block)) break;
+        if (got < static_cast<int>(sizeof block)) return true;
     }
-    dos::closeFile(file);
-    return true;
 }
 
 bool writeWholeFile(const char* fileName, const std::string& text) {
-    dos::DosFile* file = dos::openFileReplacing(fileName);
+    dos::FileHandle file{dos::openFileReplacing(fileName)};
     if (!file) return false;
     for (std::size_t done = 0; done < text.size();) {
         std::size_t left = text.size() - done;
         int chunk = left > 0x40000000 ? 0x40000000 : static_cast<int>(left);
-        if (dos::writeBytes(file, text.data() + done, chunk) != chunk) {
-            dos::abandonFile(file);
-            return false;
-        }
+        if (dos::writeBytes(file.get(), text.data() + done, chunk) != chunk) return false;
         done += static_cast<std::size_t>(chunk);
     }
-    return dos::closeFile(file) == 0;
+    return dos::closeFile(file.release()) == 0;
 }
 
 }  // namespace
