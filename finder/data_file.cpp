@@ -8,8 +8,8 @@
 
 namespace {
 
-dos::DosFile* openAs(const char* name, bool* refused, char* openedName, int openedSize) {
-    dos::DosFile* file = dos::openFile(name, "rb");
+dos::FileHandle openAs(const char* name, bool* refused, char* openedName, int openedSize) {
+    dos::FileHandle file{dos::openFile(name, "rb")};
     if (!file && dos::lastDosError() == dos::DOS_ERROR_ACCESS_DENIED) *refused = true;
     if (file && openedName) std::snprintf(openedName, static_cast<std::size_t>(openedSize), "%s", name);
     return file;
@@ -24,12 +24,12 @@ bool replaceExtension(const char* name, char* out, int size) {
     return written >= 0 && written < size;
 }
 
-dos::DosFile* openDataFile(char* fileName, bool* refused, char* openedName, int openedSize) {
+dos::FileHandle openDataFile(char* fileName, bool* refused, char* openedName, int openedSize) {
     *refused = false;
     static char typedPbk[pbkNameSize];
     static char upperPbk[pbkNameSize];
     bool typedPbkFits = replaceExtension(fileName, typedPbk, sizeof typedPbk);
-    dos::DosFile* file = openAs(fileName, refused, openedName, openedSize);
+    dos::FileHandle file = openAs(fileName, refused, openedName, openedSize);
     dos::upperCaseAscii(fileName);
     if (!file) file = openAs(fileName, refused, openedName, openedSize);
     if (!file && typedPbkFits) file = openAs(typedPbk, refused, openedName, openedSize);

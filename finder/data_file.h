@@ -16,4 +16,4 @@ bool replaceExtension(const char* name, char* out, int size);
 // upper-cased for the messages. openedName (when not null) gets the name that opened.
 // *refused: one of the names is there but may not be read (a FIFO, a device, a file
 // without read permission), so the file is unreadable rather than missing.
-dos::DosFile* openDataFile(char* fileName, bool* refused, char* openedName = nullptr, int openedSize = 0);
+dos::FileHandle openDataFile(char* fileName, bool* refused, char* openedName = nullptr, int openedSize = 0);

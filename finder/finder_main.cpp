@@ -77,13 +77,14 @@ void runFinder(int argc, char** argv) {
     char* fileName = argv[2];
     runFileName = fileName;
     bool refused = false;
-    dos::DosFile* file = openDataFile(fileName, &refused);
+    dos::FileHandle file = openDataFile(fileName, &refused);
     if (!file) fail(refused ? FAIL_UNREADABLE : FAIL_NOT_FOUND);
 
-    if (readDescriptor(file) < 0) fail(FAIL_UNREADABLE);
+    if (readDescriptor(file.get()) < 0) fail(FAIL_UNREADABLE);
     if (!allocateMatchTable(&matchTable)) fail(FAIL_NO_MEMORY);
 
-    int found = scanEntries(file, &matchTable, searchText, listMatch);
+    int found = scanEntries(file.get(), &matchTable, searchText, listMatch);
+    file.reset();  // the book is read; the results are paged without it
     if (found == SCAN_TOO_MANY) fail(FAIL_TOO_MANY);
     if (found == SCAN_NO_MATCH) fail(FAIL_NO_MATCH);
     pageResults(matchTable, found);

@@ -170,6 +170,5 @@ int scanEntries(dos::DosFile* file, MatchTable* table, const char* searchText, M
         kept = size - used;
         std::memmove(block - kept, data + used, kept);
     }
-    dos::closeFile(file);
     return target.matches == 0 ? SCAN_NO_MATCH : target.matches;
 }

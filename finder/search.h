@@ -47,7 +47,6 @@ bool fieldHolds(const EntryRecord& entry, int offset, const char* searchText);
 
 bool entryMatches(const EntryRecord& entry, const char* searchText);
 
-// The number of matches (1 to 95) with the file closed; SCAN_NO_MATCH with the file
-// closed; or SCAN_TOO_MANY as soon as a 96th match has reached the sink (the file is
-// then left open).
+// The number of matches (1 to 95); SCAN_NO_MATCH; or SCAN_TOO_MANY as soon as a 96th
+// match has reached the sink. The file stays open: its owner closes it.
 int scanEntries(dos::DosFile* file, MatchTable* table, const char* searchText, MatchSink sink);

@@ -95,35 +95,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Entry by entry with readEntry, as the file's line reading gives them (a UTF-8
     // book's entries in code page 437)...
     std::vector<std::string> lineByLine;
-    dos::DosFile* file = dos::openFile(scratchPath().c_str(), "rb");
+    dos::FileHandle file{dos::openFile(scratchPath().c_str(), "rb")};
     if (!file) return 0;
     dos::setWindow(1, 2, 80, 25);
-    bool readable = readDescriptor(file) >= 0;
+    bool readable = readDescriptor(file.get()) >= 0;
     if (readable && bookIsUtf8(bytes, size)) {
-        long long entriesStart = dos::filePosition(file);
+        long long entriesStart = dos::filePosition(file.get());
         if (entriesStart < 0) std::abort();
         std::size_t start = static_cast<std::size_t>(entriesStart);
-        dos::closeFile(file);
+        file.reset();
         writeScratch(std::string(bytes, start) + dos::cp437OfUtf8(bytes + start, size - start, nullptr));
-        file = dos::openFile(scratchPath().c_str(), "rb");
-        if (!file || readDescriptor(file) < 0) std::abort();
+        file.reset(dos::openFile(scratchPath().c_str(), "rb"));
+        if (!file || readDescriptor(file.get()) < 0) std::abort();
     }
     if (readable) {
         EntryRecord* slot = table.slots[0];
-        while (lineByLine.size() < matchTableSlots && !dos::fileAtEnd(file) && readEntry(file, slot)) {
+        while (lineByLine.size() < matchTableSlots && !dos::fileAtEnd(file.get()) && readEntry(file.get(), slot)) {
             if (entryMatches(*slot, search)) lineByLine.emplace_back(slot->text, layoutBytes());
         }
     }
-    dos::closeFile(file);
+    file.reset();
 
     // ...and the scan, which reads the file in blocks: the same matches.
     if (readable) {
         writeScratch(std::string(bytes, size));
-        file = dos::openFile(scratchPath().c_str(), "rb");
-        if (!file || readDescriptor(file) < 0) std::abort();
+        file.reset(dos::openFile(scratchPath().c_str(), "rb"));
+        if (!file || readDescriptor(file.get()) < 0) std::abort();
         found.clear();
-        int result = scanEntries(file, &table, search, keepMatch);
-        if (result == SCAN_TOO_MANY) dos::closeFile(file);
+        int result = scanEntries(file.get(), &table, search, keepMatch);
         if (found != lineByLine) std::abort();
         if ((result == SCAN_TOO_MANY) != (found.size() == matchTableSlots)) std::abort();
         for (std::size_t k = 0; k < found.size() && k < 3; ++k) {

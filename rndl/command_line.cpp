@@ -48,12 +48,8 @@ RndlArguments parseArguments(int argc, char** argv) {
 void resolveBookName(const char* typed, char* resolved, int size, bool* exists, bool* refused) {
     char name[pbkNameSize];
     std::snprintf(name, sizeof name, "%s", typed);
-    dos::DosFile* file = openDataFile(name, refused, resolved, size);
-    *exists = file != nullptr;
-    if (file) {
-        dos::closeFile(file);
-        return;
-    }
+    *exists = openDataFile(name, refused, resolved, size) != nullptr;
+    if (*exists) return;
     if (hasExtension(typed))
         std::snprintf(resolved, static_cast<std::size_t>(size), "%s", typed);
     else

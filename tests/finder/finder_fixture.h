@@ -17,25 +17,14 @@ public:
     explicit DataFile(const std::string& bytes) {
         path_ = dir_ / "BOOK.PBK";
         testing_support::writeFile(path_, bytes);
-        file_ = dos::openFile(path_.c_str(), "rb");
+        file_.reset(dos::openFile(path_.c_str(), "rb"));
     }
-    ~DataFile() {
-        if (file_) dos::closeFile(file_);
-    }
-    DataFile(const DataFile&) = delete;
-    DataFile& operator=(const DataFile&) = delete;
-    dos::DosFile* get() const { return file_; }
-    // For code that closes the file itself.
-    dos::DosFile* release() {
-        dos::DosFile* file = file_;
-        file_ = nullptr;
-        return file;
-    }
+    dos::DosFile* get() const { return file_.get(); }
 
 private:
     testing_support::TempDir dir_;
     std::string path_;
-    dos::DosFile* file_ = nullptr;
+    dos::FileHandle file_;
 };
 
 // Row of the screen (1 to 25) as text, trailing blanks dropped.

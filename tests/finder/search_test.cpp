@@ -110,7 +110,7 @@ struct Scan : public ::testing::Test {
 TEST_F(Scan, MatchesGoToTheSinkAndTheTableInFileOrder) {
     DataFile file(book(6, {2, 5}));
     ASSERT_EQ(readDescriptor(file.get()), 0);
-    EXPECT_EQ(scanEntries(file.release(), &table, "SMITH", record), 2);
+    EXPECT_EQ(scanEntries(file.get(), &table, "SMITH", record), 2);
     ASSERT_EQ(sinkCalls.size(), 2u);
     EXPECT_EQ(sinkCalls[0], std::make_pair(0, std::string("Smith2")));
     EXPECT_EQ(sinkCalls[1], std::make_pair(1, std::string("Smith5")));
@@ -121,7 +121,7 @@ TEST_F(Scan, MatchesGoToTheSinkAndTheTableInFileOrder) {
 TEST_F(Scan, NoMatchIsItsOwnResult) {
     DataFile file(book(3, {}));
     ASSERT_EQ(readDescriptor(file.get()), 0);
-    EXPECT_EQ(scanEntries(file.release(), &table, "SMITH", record), SCAN_NO_MATCH);
+    EXPECT_EQ(scanEntries(file.get(), &table, "SMITH", record), SCAN_NO_MATCH);
     EXPECT_TRUE(sinkCalls.empty());
 }
 
@@ -150,7 +150,7 @@ TEST_F(Scan, Utf8BooksAreSearchedInCodePage437) {
         bytes += c.tail;
         DataFile file(bytes);
         ASSERT_EQ(readDescriptor(file.get()), 0);
-        int found = scanEntries(file.release(), &table, "M\x81LLER", record);
+        int found = scanEntries(file.get(), &table, "M\x81LLER", record);
         std::vector<std::string> names;
         for (const auto& call : sinkCalls) names.push_back(call.second);
         EXPECT_EQ(names, c.found);
@@ -175,7 +175,7 @@ TEST_F(Scan, DescriptorBytesCountForTheCharacterSet) {
                       entries);
         ASSERT_EQ(readDescriptor(file.get()), 1);
         bool utf8 = name.back() != '\x82';
-        EXPECT_EQ(scanEntries(file.release(), &table, "M\x81LLER", record), utf8 ? 1 : SCAN_NO_MATCH);
+        EXPECT_EQ(scanEntries(file.get(), &table, "M\x81LLER", record), utf8 ? 1 : SCAN_NO_MATCH);
         if (utf8) {
             EXPECT_STREQ(table.slots[0]->text + 21, "Jos\x82");
         }
@@ -190,7 +190,7 @@ TEST_F(Scan, LineRuleCountsTheConvertedText) {
     std::string bytes = defaultEntry(acutes, "Ann") + defaultEntry("Smith", "Ann");
     DataFile file(bytes);
     ASSERT_EQ(readDescriptor(file.get()), 0);
-    EXPECT_EQ(scanEntries(file.release(), &table, "SMITH", record), 1);
+    EXPECT_EQ(scanEntries(file.get(), &table, "SMITH", record), 1);
     ASSERT_EQ(sinkCalls.size(), 1u);
     EXPECT_EQ(sinkCalls[0].second, "Smith");
     EXPECT_STREQ(table.slots[0]->text + 38, "Ann");
@@ -208,13 +208,11 @@ TEST_F(Scan, BreakDuringALongScanEndsIt) {
         record(entry, index);
         dos::raiseBreak();
     };
-    dos::DosFile* open = file.release();
     bool ended = false;
     try {
-        scanEntries(open, &table, "SMITH", breakAtFirstMatch);
+        scanEntries(file.get(), &table, "SMITH", breakAtFirstMatch);
     } catch (const BreakSeen&) {
         ended = true;
-        dos::closeFile(open);  // the run would end here
     }
     dos::setBreakHandler(nullptr);
     EXPECT_TRUE(ended);
@@ -225,7 +223,7 @@ TEST_F(Scan, BreakDuringALongScanEndsIt) {
 TEST_F(Scan, EmptyFileHasNoMatchEvenForTheEmptyText) {
     DataFile file("\r\n");
     ASSERT_EQ(readDescriptor(file.get()), 0);
-    EXPECT_EQ(scanEntries(file.release(), &table, "", record), SCAN_NO_MATCH);
+    EXPECT_EQ(scanEntries(file.get(), &table, "", record), SCAN_NO_MATCH);
 }
 
 TEST_F(Scan, NinetyFiveMatchesAreHeldANinetySixthEndsTheScan) {
@@ -235,7 +233,7 @@ TEST_F(Scan, NinetyFiveMatchesAreHeldANinetySixthEndsTheScan) {
     {
         DataFile file(book(100, all95));
         ASSERT_EQ(readDescriptor(file.get()), 0);
-        EXPECT_EQ(scanEntries(file.release(), &table, "SMITH", record), 95);
+        EXPECT_EQ(scanEntries(file.get(), &table, "SMITH", record), 95);
         EXPECT_EQ(sinkCalls.size(), 95u);
         EXPECT_STREQ(table.slots[94]->text, "Smith95");
     }
@@ -254,7 +252,7 @@ TEST_F(Scan, EmptyTextMatchesEveryEntry) {
     {
         DataFile file(book(5, {}));
         ASSERT_EQ(readDescriptor(file.get()), 0);
-        EXPECT_EQ(scanEntries(file.release(), &table, "", record), 5);
+        EXPECT_EQ(scanEntries(file.get(), &table, "", record), 5);
     }
     {
         DataFile file(book(96, {}));
@@ -266,7 +264,7 @@ TEST_F(Scan, EmptyTextMatchesEveryEntry) {
 TEST_F(Scan, CutOffLastEntryIsIgnored) {
     DataFile file(book(2, {1, 2}) + "Smith3\r\nAnn\r\n");
     ASSERT_EQ(readDescriptor(file.get()), 0);
-    EXPECT_EQ(scanEntries(file.release(), &table, "SMITH", record), 2);
+    EXPECT_EQ(scanEntries(file.get(), &table, "SMITH", record), 2);
 }
 
 }  // namespace
