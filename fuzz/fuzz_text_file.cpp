@@ -25,30 +25,28 @@ const std::string& scratchFile() {
 }
 
 std::string byLines(const char* mode, int size, bool& sawEnd) {
-    dos::DosFile* file = dos::openFile(scratchFile().c_str(), mode);
+    dos::FileHandle file{dos::openFile(scratchFile().c_str(), mode)};
     if (!file) std::abort();
     std::string all;
     std::string buf(static_cast<std::size_t>(size), '\0');
-    while (char* line = dos::readLine(file, buf.data(), size)) {
+    while (char* line = dos::readLine(file.get(), buf.data(), size)) {
         std::string piece(line);
         // a piece is never longer than size - 1 and holds an LF only at its end
         if (piece.size() > static_cast<std::size_t>(size - 1)) std::abort();
         if (piece.find('\n') != std::string::npos && piece.find('\n') != piece.size() - 1) std::abort();
         all += piece;
     }
-    sawEnd = dos::fileAtEnd(file);
-    dos::closeFile(file);
+    sawEnd = dos::fileAtEnd(file.get());
     return all;
 }
 
 std::string byBlocks(const char* mode, int block) {
-    dos::DosFile* file = dos::openFile(scratchFile().c_str(), mode);
+    dos::FileHandle file{dos::openFile(scratchFile().c_str(), mode)};
     if (!file) std::abort();
     std::string all;
     std::string buf(static_cast<std::size_t>(block), '\0');
     int got;
-    while ((got = dos::readBytes(file, buf.data(), block)) > 0) all.append(buf.data(), static_cast<std::size_t>(got));
-    dos::closeFile(file);
+    while ((got = dos::readBytes(file.get(), buf.data(), block)) > 0) all.append(buf.data(), static_cast<std::size_t>(got));
     return all;
 }
 

@@ -38,23 +38,21 @@ using testing_support::writeFile;
 // Every line readLine hands out, in order, with buffers of the given size.
 std::vector<std::string> readLines(const char* dosPath, const char* mode, int size) {
     std::vector<std::string> lines;
-    dos::DosFile* file = dos::openFile(dosPath, mode);
+    dos::FileHandle file{dos::openFile(dosPath, mode)};
     if (!file) return {"<cannot open>"};
     std::vector<char> buf(static_cast<std::size_t>(size));
-    while (dos::readLine(file, buf.data(), size)) lines.emplace_back(buf.data());
-    EXPECT_TRUE(dos::fileAtEnd(file));
-    dos::closeFile(file);
+    while (dos::readLine(file.get(), buf.data(), size)) lines.emplace_back(buf.data());
+    EXPECT_TRUE(dos::fileAtEnd(file.get()));
     return lines;
 }
 
 std::string readAll(const char* dosPath, const char* mode) {
     std::string all;
-    dos::DosFile* file = dos::openFile(dosPath, mode);
+    dos::FileHandle file{dos::openFile(dosPath, mode)};
     if (!file) return "<cannot open>";
     char buf[7000];  // not a divisor of the buffer size, so reads straddle fills
     int got;
-    while ((got = dos::readBytes(file, buf, sizeof buf)) > 0) all.append(buf, static_cast<std::size_t>(got));
-    dos::closeFile(file);
+    while ((got = dos::readBytes(file.get(), buf, sizeof buf)) > 0) all.append(buf, static_cast<std::size_t>(got));
     return all;
 }
 

@@ -87,11 +87,10 @@ std::vector<std::string> listed(const char* pattern) {
 }
 
 std::string contentsOf(const char* dosPath) {
-    dos::DosFile* file = dos::openFile(dosPath, "rb");
+    dos::FileHandle file{dos::openFile(dosPath, "rb")};
     if (!file) return "<cannot open>";
     char buf[64] = {};
-    int got = dos::readBytes(file, buf, sizeof buf - 1);
-    dos::closeFile(file);
+    int got = dos::readBytes(file.get(), buf, sizeof buf - 1);
     return std::string(buf, static_cast<std::size_t>(got));
 }
 

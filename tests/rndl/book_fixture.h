@@ -27,18 +27,17 @@ inline std::string defaultEntry(const std::vector<std::string>& fields, const st
 // Every entry as the name finder reads it: the record's fields in order.
 inline std::vector<std::vector<std::string>> finderEntries(const std::string& dosName) {
     std::vector<std::vector<std::string>> entries;
-    dos::DosFile* file = dos::openFile(dosName.c_str(), "rb");
+    dos::FileHandle file{dos::openFile(dosName.c_str(), "rb")};
     if (!file) return entries;
-    if (readDescriptor(file) >= 0) {
+    if (readDescriptor(file.get()) >= 0) {
         EntryRecord record{};
-        while (readEntry(file, &record) == 1) {
+        while (readEntry(file.get(), &record) == 1) {
             std::vector<std::string> fields;
             for (int i = 0; i < layoutInForce.fields.fieldCount; ++i)
                 fields.push_back(record.text + layoutInForce.fields.offset[i]);
             entries.push_back(fields);
         }
     }
-    dos::closeFile(file);
     return entries;
 }
 
