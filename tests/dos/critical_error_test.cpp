@@ -143,9 +143,7 @@ TEST_F(CriticalErrorTest, DriveOfTheErrorIsInTheDeviceWordsLowByte) {
 
 TEST_F(CriticalErrorTest, ReadyAndUnmappedDrivesNeverAskTheHandler) {
     writeFile(c + "/F.TXT", "x");
-    dos::DosFile* file = dos::openFile("C:\\F.TXT", "r");
-    ASSERT_NE(file, nullptr);
-    dos::closeFile(file);
+    ASSERT_NE(dos::FileHandle(dos::openFile("C:\\F.TXT", "r")), nullptr);
     EXPECT_EQ(dos::openFile("C:\\MISSING.TXT", "r"), nullptr);
     EXPECT_EQ(dos::lastDosError(), dos::DOS_ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(dos::changeDir("X:\\"), -1);  // no such drive: not a drive that is not ready

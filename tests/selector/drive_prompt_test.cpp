@@ -73,9 +73,7 @@ TEST_F(DrivePrompt, EnterRetriesAndTheOperationGoesOnOnceTheDriveIsBack) {
         testing_support::writeFile(stick + "/SELPREFS.DAT", "x");
         world.keysVisible = true;
     });
-    dos::DosFile* file = dos::openFile("B:\\SELPREFS.DAT", "rb");
-    ASSERT_NE(file, nullptr);
-    dos::closeFile(file);
+    ASSERT_NE(dos::FileHandle(dos::openFile("B:\\SELPREFS.DAT", "rb")), nullptr);
     EXPECT_EQ(trimmed(screenRow(4)), "    Loading ...Drive B not ready");
     EXPECT_EQ(trimmed(screenRow(5)), promptLine);
 }
