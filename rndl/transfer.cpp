@@ -79,7 +79,11 @@ struct Converter {
     // A UTF-8 text into field i, cut to what the field takes; a UTF-8 book gets it in
     // UTF-8 too.
     void put(EntryValues& values, Utf8Values& utf8, int field, const std::string& text) {
-        if (field < 0 || field >= book.layout.fields.fieldCount) return;
+        if (field < 0 || field >= book.layout.fields.fieldCount) {
+            // said in the report, so that a value the book cannot hold is not lost unseen
+            if (!trimmedBlanks(text).empty()) ++report->leftOut;
+            return;
+        }
         long lacking = 0;
         std::string cp437 = dos::cp437OfUtf8(text.data(), text.size(), &lacking);
         if (book.utf8) {
@@ -242,8 +246,8 @@ int importContacts(PhoneBook* book, const char* fileName, TransferReport* report
             EntryValues values;
             Utf8Values utf8;
             std::memset(&values, 0, sizeof values);
-            for (std::size_t c = 0; c < records[r].size() && c < columns.size(); ++c)
-                convert.put(values, utf8, columns[c], records[r][c]);
+            for (std::size_t c = 0; c < records[r].size(); ++c)
+                convert.put(values, utf8, c < columns.size() ? columns[c] : -1, records[r][c]);
             take(values, utf8);
         }
     }

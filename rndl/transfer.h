@@ -14,6 +14,7 @@ struct TransferReport {
     long cut;       // values cut to their field's capacity
     long unmapped;  // characters without a code page 437 form, written as "?"
     long skipped;   // contacts without a name, not added
+    long leftOut;   // values that no field of the book takes, not added
 };
 
 enum TransferResult : int {

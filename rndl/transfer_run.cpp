@@ -34,6 +34,9 @@ void reportImport(const TransferReport& report, const char* contactsFile, const 
                        report.unmapped == 1 ? "character" : "characters");
     if (report.skipped > 0)
         dos::consolePrintf(", %ld without a name left out", report.skipped);
+    if (report.leftOut > 0)
+        dos::consolePrintf(", %ld %s with no field in the book left out", report.leftOut,
+                           report.leftOut == 1 ? "value" : "values");
     dos::consoleWrite("\r\n");
 }
 

@@ -139,6 +139,7 @@ TEST_F(Transfer, ImportTakesHeaderColumnsInAnyOrderAndCountsWhatDidNotFit) {
     EXPECT_EQ(report.cut, 1);
     EXPECT_EQ(report.unmapped, 1);
     EXPECT_EQ(report.skipped, 1);
+    EXPECT_EQ(report.leftOut, 1);  // "zz", under a column no field is named by
     EXPECT_EQ(read(), defaultEntry({"Old"}) +
                           defaultEntry({"M\x81ller", "Ann ?", "", "", "", "", "", "555-1", "", "a, \"b\""}) +
                           defaultEntry({std::string(37, 'L'), "", "", "", "", "", "", "9"}));
@@ -203,6 +204,35 @@ TEST_F(Transfer, ADescriptorsOwnFieldsTakeEmailCompanyAndBirthday) {
     std::string card = readFile(host("OUT.VCF"));
     for (const char* line : {"EMAIL:greta@example.net\r\n", "ORG:Harbour Insurance\r\n", "BDAY:1978-02-20\r\n"})
         EXPECT_NE(card.find(line), std::string::npos) << line;
+}
+
+// What a book has no field for is left out, and counted: the default layout has no
+// e-mail, company or birthday, and a CSV row may hold more cells than the layout fields.
+TEST_F(Transfer, ValuesWithoutAFieldInTheBookAreCountedAsLeftOut) {
+    struct Case {
+        const char* file;
+        std::string text;
+        std::string entry;
+        long leftOut;
+    };
+    const std::vector<Case> cases = {
+        {"C:\\IN.VCF",
+         "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Mercer;Greta\r\nORG:Harbour Insurance\r\nEMAIL:greta@example.net\r\n"
+         "BDAY:1978-02-20\r\nTEL:555\r\nEND:VCARD\r\n",
+         defaultEntry({"Mercer", "Greta", "", "", "", "", "", "555"}), 3},
+        {"C:\\IN.CSV", "Last name,Phone,Mobile,Phone 1\r\nMercer,555-1,555-2,\r\n", defaultEntry({"Mercer"}), 2},
+        {"C:\\IN.CSV", "Mercer,Greta,,,,,,1,2,a memo,extra, \r\n",
+         defaultEntry({"Mercer", "Greta", "", "", "", "", "", "1", "2", "a memo"}), 1},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text);
+        ASSERT_EQ(load(""), BOOK_LOADED);
+        writeFile(host(test.file + 3), test.text);
+        TransferReport report{};
+        ASSERT_EQ(importContacts(&book, test.file, &report), TRANSFER_DONE);
+        EXPECT_EQ(report.leftOut, test.leftOut);
+        EXPECT_EQ(read(), test.entry);
+    }
 }
 
 }  // namespace

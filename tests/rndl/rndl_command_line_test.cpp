@@ -46,6 +46,16 @@ TEST_F(RndlCommandLine, ImportIntoANewBookThenExportReportsEachRun) {
               "Last name,First name,Street,City,State,ZIP code,Country,Phone 1,Phone 2,Note\r\nSmith,Ann,,,,,,555,,?\r\n");
 }
 
+TEST_F(RndlCommandLine, AnImportSaysHowManyValuesTheBookHadNoFieldFor) {
+    writeFile(dir / "in.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Ann\r\nEMAIL:ann@example.org\r\n"
+                              "ORG:Acme\r\nEND:VCARD\r\n");
+    testing_support::RunResult imported = run({"/IMPORT=in.vcf"});
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.output, "1 entry added to ADDRESS.PBK from in.vcf: 0 values cut to the field's length, "
+                               "0 characters without a code page 437 form (written as ?), "
+                               "2 values with no field in the book left out\r\n");
+}
+
 TEST_F(RndlCommandLine, FailuresSayWhyAndEndWithStatusOne) {
     writeFile(dir / "ADDRESS.PBK", defaultEntry({"Old"}));
     writeFile(dir / "BAD.PBK", "QUILD COMPANY RONDELLA DATA FILE\r\n99\r\n");
