@@ -194,10 +194,10 @@ bool reportFailure(CopyResult result, const char* sourcePath, const char* target
     case CopyResult::copied:
         return false;
     case CopyResult::sourceUnreadable:
-        sayf(messages::accessDeniedNamed, sourcePath);
+        sayNamed(messages::accessDeniedNamed, sourcePath);
         return false;
     case CopyResult::targetUncreatable:
-        sayf(messages::fileCreationErrorNamed, targetPath);
+        sayNamed(messages::fileCreationErrorNamed, targetPath);
         return false;
     case CopyResult::targetUnwritable:
         say(messages::insufficientDiskSpace);
@@ -315,7 +315,7 @@ int copyFromConsole(const char* target) {
     } else if (device == Device::none) {
         dos::FileHandle out(isReadOnlyFile(target) ? nullptr : dos::openFileReplacing(target));
         if (!out) {
-            sayf(messages::fileCreationErrorNamed, target);
+            sayNamed(messages::fileCreationErrorNamed, target);
             reportCount(0);
             return 1;
         }
@@ -355,7 +355,7 @@ int copyFromDevice(Device device, const char* source, const char* target) {
         // the null device reads as nothing: an empty file
         dos::FileHandle out(isReadOnlyFile(target) ? nullptr : dos::openFileReplacing(target));
         if (!out || dos::closeFile(out.release()) != 0) {
-            sayf(messages::fileCreationErrorNamed, target);
+            sayNamed(messages::fileCreationErrorNamed, target);
             reportCount(0);
             return 1;
         }
@@ -366,7 +366,7 @@ int copyFromDevice(Device device, const char* source, const char* target) {
         reportCount(1);
         return 0;
     }
-    sayf(messages::fileNotFoundNamed, source);
+    sayNamed(messages::fileNotFoundNamed, source);
     reportCount(0);
     return 1;
 }
@@ -395,7 +395,7 @@ int copyFiles(const char* source, const char* target) {
     plan.joined = joined;
     for (const std::string& part : parts) {
         if (!addSources(part.c_str(), &plan)) {
-            sayf(messages::fileNotFoundNamed, part.c_str());
+            sayNamed(messages::fileNotFoundNamed, part.c_str());
             if (!joined) {
                 reportCount(0);
                 return 1;

@@ -42,7 +42,7 @@ int commandType(const char* arguments, Session*) {
     const char* path = words.words[0];
     dos::FileHandle file(dos::hasWildcard(path) ? nullptr : dos::openFile(path, "rb"));
     if (!file) {
-        sayf(messages::fileNotFoundNamed, path);
+        sayNamed(messages::fileNotFoundNamed, path);
         return 1;
     }
     char block[4096];
@@ -99,7 +99,7 @@ int commandDelete(const char* arguments, Session*) {
     for (const FoundName& entry : names) {
         dos::joinDosPath(dirPart, entry.name, filePath, sizeof filePath);
         if (dos::deleteFile(filePath) != 0) {
-            sayf(messages::accessDeniedNamed, filePath);
+            sayNamed(messages::accessDeniedNamed, filePath);
             status = 1;
         }
     }

@@ -5,6 +5,7 @@
 
 #include "dos/breaks.h"
 #include "dos/console.h"
+#include "dos/dos_names.h"
 
 namespace command {
 
@@ -60,6 +61,14 @@ void sayf(const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
+    say(text);
+}
+
+void sayNamed(const char* format, const char* name) {
+    char shown[1024];
+    dos::harmlessNameCopy(name, shown, sizeof shown);
+    char text[sizeof shown + 128];
+    std::snprintf(text, sizeof text, format, shown);
     say(text);
 }
 

@@ -11,6 +11,9 @@ namespace command {
 void say(const char* text);
 void sayBytes(const char* bytes, int count);
 void sayf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A report that names a file: the name may come from the host (a shell's wildcard, a
+// batch file's parameter), so its control bytes are shown as "?", never sent raw.
+void sayNamed(const char* format, const char* name);
 
 // The standard output of what runs from now on. A file target is written in binary
 // mode and stays open (its owner closes it); a printer target collects the text for

@@ -81,6 +81,7 @@ TEST_P(BatchLanguage, OutputAndFilesExactly) {
 }
 
 const std::string copied1 = "        1 file(s) copied\r\n";
+const std::string copied0 = "        0 file(s) copied\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, BatchLanguage,
@@ -202,6 +203,28 @@ TEST_F(BatchLanguage, ControlBytesOfHostNamesAreShownHarmlessly) {
     c.line = "ECHO x > BAD\x01.TXT";
     result = run(c);
     EXPECT_EQ(result.output, "File creation error\r\n");
+}
+
+// A name that a report repeats may come from the host (a shell's wildcard, a batch
+// file's parameter): its control bytes reach the terminal as "?", never raw.
+TEST_F(BatchLanguage, NamesInReportsAreShownHarmlessly) {
+    const std::string evil = disk.path() + "/EV\x1b]0;x\x07IL";
+    const std::string shown = disk.path() + "/EV?]0;x?IL";
+    const struct {
+        std::string line;
+        std::string output;
+    } cases[] = {
+        {"TYPE " + evil, "File not found - " + shown + "\r\n"},
+        {"COPY " + evil + " C:\\X", "File not found - " + shown + "\r\n" + copied0},
+        {"COPY A.TXT+EV\x1b[1m C:\\J.TXT", "File not found - EV?[1m\r\nA.TXT\r\n" + copied1},
+        {"COPY A.TXT C:\\BAD\x1b[31m.TXT", "File creation error - C:\\BAD?[31m.TXT\r\n" + copied0},
+        {"COPY NUL BAD\x1b[31m.TXT", "File creation error - BAD?[31m.TXT\r\n" + copied0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        RunResult result = run({"names", {{"A.TXT", "a\r\n"}}, c.line, "", "", {}});
+        EXPECT_EQ(result.output, c.output) << result.errors;
+    }
 }
 
 }  // namespace
