@@ -1,6 +1,7 @@
 #include "rndl/transfer_run.h"
 
 #include "dos/console.h"
+#include "dos/dos_names.h"
 #include "rndl/book.h"
 #include "rndl/transfer.h"
 
@@ -43,11 +44,17 @@ void reportImport(const TransferReport& report, const char* contactsFile, const 
 }  // namespace
 
 int runTransfer(const RndlArguments& arguments) {
+    // The names as the reports show them: they may be a shell's wildcard expanded to
+    // host names, whose control bytes must not reach the terminal raw.
+    char shownContacts[pbkNameSize];
+    dos::harmlessNameCopy(arguments.contactsFile, shownContacts, sizeof shownContacts);
     if (transferFormatOf(arguments.contactsFile) == FORMAT_UNKNOWN)
-        return failTransfer(TRANSFER_BAD_FORMAT, arguments.contactsFile);
+        return failTransfer(TRANSFER_BAD_FORMAT, shownContacts);
     char bookName[pbkNameSize];
     bool exists = false, refused = false;
     resolveBookName(arguments.bookName, bookName, sizeof bookName, &exists, &refused);
+    char shownBook[pbkNameSize];
+    dos::harmlessNameCopy(bookName, shownBook, sizeof shownBook);
     static PhoneBook book;
     int loaded = refused ? BOOK_UNREADABLE : loadBook(bookName, &book);
     if (loaded == BOOK_UNREADABLE || loaded == BOOK_NO_MEMORY) {
@@ -58,20 +65,20 @@ int runTransfer(const RndlArguments& arguments) {
     if (arguments.mode == MODE_IMPORT) {
         int result = importContacts(&book, arguments.contactsFile, &report);
         if (result == TRANSFER_NOT_WRITTEN) {
-            dos::consolePrintf("Could not write %s; it is as it was\r\n", bookName);
+            dos::consolePrintf("Could not write %s; it is as it was\r\n", shownBook);
             return 1;
         }
-        if (result != TRANSFER_DONE) return failTransfer(result, arguments.contactsFile);
-        reportImport(report, arguments.contactsFile, bookName);
+        if (result != TRANSFER_DONE) return failTransfer(result, shownContacts);
+        reportImport(report, shownContacts, shownBook);
         return 0;
     }
     if (loaded == BOOK_MISSING) {
-        dos::consolePrintf("Phone book %s not found\r\n", bookName);
+        dos::consolePrintf("Phone book %s not found\r\n", shownBook);
         return 1;
     }
     int result = exportContacts(book, arguments.contactsFile, &report);
-    if (result != TRANSFER_DONE) return failTransfer(result, arguments.contactsFile);
+    if (result != TRANSFER_DONE) return failTransfer(result, shownContacts);
     dos::consolePrintf("%ld %s written from %s to %s\r\n", report.entries, report.entries == 1 ? "entry" : "entries",
-                       bookName, arguments.contactsFile);
+                       shownBook, shownContacts);
     return 0;
 }

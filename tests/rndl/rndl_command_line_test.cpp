@@ -71,6 +71,12 @@ TEST_F(RndlCommandLine, FailuresSayWhyAndEndWithStatusOne) {
         {{"/EXPORT=out.vcf", "NOBOOK"}, "Phone book NOBOOK.PBK not found\r\n"},
         {{"/EXPORT=nodir/out.vcf"}, "Could not write nodir/out.vcf; it is as it was\r\n"},
         {{"/Q"}, "Unknown option /Q.  Use RNDL [BOOK], RNDL /IMPORT=FILE [BOOK] or RNDL /EXPORT=FILE [BOOK]\r\n"},
+        // the names may be a shell's wildcard expanded to host names: their control
+        // bytes reach the terminal as "?", never raw
+        {{"/IMPORT=E\x1b]0;x\x07.txt"}, "E?]0;x?.txt: the file's extension must be .VCF (vCard) or .CSV\r\n"},
+        {{"/IMPORT=E\x1b[31m.vcf"}, "Could not read E?[31m.vcf\r\n"},
+        {{"/EXPORT=out.vcf", "N\x1b[31m"}, "Phone book N?[31m.PBK not found\r\n"},
+        {{"/EXPORT=no\x1b[31m/out.vcf"}, "Could not write no?[31m/out.vcf; it is as it was\r\n"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.args[0]);
