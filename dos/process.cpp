@@ -23,6 +23,7 @@
 #include "dos/environment.h"
 #include "dos/host_io.h"
 #include "dos/host_text.h"
+#include "dos/screen_host.h"
 #include "dos/terminal.h"
 
 namespace dos {
@@ -67,6 +68,7 @@ int spawnAndWait(const std::vector<std::string>& args, ChildStandard standard = 
     // Built before the fork: the child may only make async-signal-safe calls.
     std::vector<char*> envp;
     for (int i = 0; i < environmentCount(); ++i) envp.push_back(const_cast<char*>(hostEnvironmentEntry(i)));
+    if (const char* alternate = screenAlternateEntryForChild()) envp.push_back(const_cast<char*>(alternate));
     envp.push_back(nullptr);
     const DriveEntry* current = driveEntry(getDrive());
     std::string workingDir = current && current->mapped ? joinHost(current->root, current->curDir) : "/";

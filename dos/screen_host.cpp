@@ -7,8 +7,10 @@
 // not be shown whole when the program ended (too small a terminal, no blank row) is
 // printed as text at the end, as on a pipe.
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 
+#include "dos/environment.h"
 #include "dos/mouse_host.h"
 #include "dos/presenter.h"
 #include "dos/screen.h"
@@ -59,6 +61,10 @@ struct ScreenHost {
 };
 
 ScreenHost host;
+
+constexpr char alternateVariable[] = "QUILD_ALTERNATE_SCREEN";
+constexpr char alternateEntry[] = "QUILD_ALTERNATE_SCREEN=1";
+bool inheritedAlternate = false;  // the terminal shows a parent's alternate screen
 
 void deliverToTerminal(void*, const char* bytes, std::size_t count) { terminalWrite(bytes, count); }
 
@@ -130,7 +136,7 @@ void setModes() {
     if (!host.modesToSet) return;
     host.modesToSet = false;
     const TerminalCaps& caps = host.presenter.caps;
-    if (host.alternateWanted && caps.smcup[0] != '\0') {
+    if (host.alternateWanted && caps.smcup[0] != '\0' && !inheritedAlternate) {
         sinkPutText(&host.sink, caps.smcup);
         host.onAlternate = true;
         presenterInvalidate(&host.presenter);
@@ -293,6 +299,15 @@ void screenStart(bool alternateScreen) {
     host.sink.length = 0;
     prepareSignalBytes();
     terminalRegister(TerminalUser{leaveTerminal, enterTerminal});
+}
+
+void screenTakeInheritedAlternate() {
+    inheritedAlternate = std::getenv(alternateVariable) != nullptr;
+    if (inheritedAlternate) unsetEnvironmentValue(alternateVariable);
+}
+
+const char* screenAlternateEntryForChild() {
+    return inheritedAlternate || host.onAlternate ? alternateEntry : nullptr;
 }
 
 void screenFinish() {

@@ -14,6 +14,18 @@ namespace dos {
 // exit); otherwise on the main screen, where its last screen stays.
 void screenStart(bool alternateScreen);
 
+// A program of the suite that started this one (itself or through the command
+// interpreter) shows the terminal's alternate screen. Its children are told so in
+// their environment, and a full-screen program among them draws on that screen as it
+// finds it: taking the alternate screen again and putting it away at its end would
+// switch the terminal to the user's own screen, where the rest of the parent's session
+// (the DOS Access prompt after RNDL) would then be written. Read at start by every
+// program, a console one too, and taken out of the environment table, so that SET
+// never shows it.
+void screenTakeInheritedAlternate();
+// The "NAME=VALUE" entry that a child gets in its environment so, or null.
+const char* screenAlternateEntryForChild();
+
 // At exit: on a terminal the last screen stays visible (main screen) or is put away
 // (alternate screen) and the terminal is given back with the cursor below it;
 // elsewhere, and whenever the last screen could not be shown whole, the screen dump

@@ -83,6 +83,7 @@ void startDos(const StartOptions& options, int argc, char** argv) {
     if (!getcwd(cwd, sizeof cwd)) cwd[0] = '\0';
     if (!initDrives(driveMap, cwd[0] ? cwd : nullptr)) reportBadDrives(driveMap);
 
+    screenTakeInheritedAlternate();
     keyboardSetup(options);
     terminalInstallSignals(options.ctrlCIsBreak);
     std::atexit(finishAtExit);

@@ -123,3 +123,43 @@ TEST_F(ProgramsOnTerminal, ModesWhileRunningAndTheTerminalsOwnAfter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A menu program started inside QUILD's DOS Access draws on the screen QUILD has taken
+// and leaves it there: the rest of the DOS session stays on QUILD's screen, and the
+// shell's own screen comes back untouched when QUILD ends.
+TEST_F(ProgramsOnTerminal, AMenuProgramRunFromDosAccessStaysOnTheSelectorsScreen) {
+    for (const char* program : {"QUILD", "KNOBS", "COMMAND"})
+        if (!testing_support::fileExists(programPath(program))) GTEST_SKIP() << program << " is not built";
+    std::string record(109, '\0');
+    const char colours[] = {1, 7, 0, 15, 1, 0, 7, 14, 4, 0, 1};
+    for (std::size_t i = 0; i < sizeof colours; ++i) record[i] = colours[i];
+    record[107] = 1;  // DOS Access
+    testing_support::writeFile(dir / "SELPREFS.DAT", record);
+    std::string line = "echo SHELL-BEFORE; '" + programPath("QUILD") + "'; echo SHELL-AFTER";
+    TmuxSession session(line, dir.path(),
+                        {{"DOS_DRIVES", "C=" + dir.path()}, {"DOS_SOUND", "off"}, {"COMSPEC", programPath("COMMAND")}});
+    ASSERT_TRUE(session.waitFor("Run an application")) << session.capture();
+    session.sendKeys({"F8"});
+    session.sendKeys({"F8"});
+    ASSERT_TRUE(session.waitFor("Type 'EXIT' to return to QUILD")) << session.capture();
+    session.sendKeys({"-l", programPath("KNOBS") + "\r"});
+    ASSERT_TRUE(session.waitFor("QUILD Setup Utility")) << session.capture();
+    session.sendKeys({"Escape"});
+    ASSERT_TRUE(session.waitFor("C:\\>")) << session.capture();
+    EXPECT_EQ(session.paneState("alt=#{alternate_on}"), "alt=1") << "KNOBS put QUILD's screen away";
+    session.sendKeys({"-l", "VER\r"});
+    ASSERT_TRUE(session.waitFor("version")) << session.capture();
+    session.sendKeys({"-l", "EXIT\r"});
+    ASSERT_TRUE(session.waitFor("Run an application")) << session.capture();
+    session.sendKeys({"Escape"});
+    ASSERT_TRUE(session.waitFor("SHELL-AFTER")) << session.capture();
+    std::string screen = session.capture();
+    EXPECT_NE(screen.find("SHELL-BEFORE"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("version"), std::string::npos) << "the DOS session was written on the shell's screen: "
+                                                         << screen;
+    EXPECT_EQ(session.paneState(paneModes), modesGivenBack);
+}
+
+}  // namespace
