@@ -71,6 +71,11 @@ void splitCommandLine(const char* line, CommandLine* out) {
             break;
         }
     }
+    // "ECHO." is a command of its own, the dot in place of the blank: it writes what
+    // follows, even nothing, where "ECHO ." writes the dot
+    if (startsWithName(start, wordLength, "ECHO") && start[4] == '.') {
+        nameLength = 5;
+    }
     copyPart(out->name, sizeof out->name, start, nameLength);
     copyPart(out->arguments, sizeof out->arguments, start + nameLength, std::strlen(start + nameLength));
     trimLine(out->arguments);

@@ -32,7 +32,8 @@ void trimLine(char* line);
 // The name ends at a blank, a tab, a "/" (a switch written against it, "DIR/W") or an
 // "=" ("PATH=C:\DOS").
 // Internal commands may be followed directly by "\" or "." as on DOS ("CD\", "CD..",
-// "ECHO."), in which case that is where the arguments begin.
+// "ECHO."), in which case that is where the arguments begin; "ECHO." itself is the
+// name when a dot follows ECHO.
 void splitCommandLine(const char* line, CommandLine* out);
 
 // Words separated by blanks and tabs; a word of "/" and one character (or "/-" and

@@ -25,6 +25,7 @@ constexpr InternalEntry internalCommands[] = {
     {"IF", commandIf},           {"CALL", commandCall},           {"SHIFT", commandShift},
     {"FOR", commandFor},         {"PAUSE", commandPause},         {"REM", commandRemark},
     {"COMMAND", commandInterpreter}, {"COMMAND.COM", commandInterpreter},
+    {"ECHO.", commandEchoText},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@ int commandChangeDir(const char* arguments, Session* session);
 int commandDir(const char* arguments, Session* session);
 int commandType(const char* arguments, Session* session);
 int commandEcho(const char* arguments, Session* session);
+int commandEchoText(const char* arguments, Session* session);
 int commandRemark(const char* arguments, Session* session);
 int commandClearScreen(const char* arguments, Session* session);
 int commandVersion(const char* arguments, Session* session);

@@ -36,9 +36,12 @@ int commandEcho(const char* arguments, Session* session) {
         session->echoOn = false;
         return 0;
     }
-    // "ECHO." writes an empty line, "ECHO.text" the text
-    const char* text = arguments[0] == '.' ? arguments + 1 : arguments;
-    say(text);
+    return commandEchoText(arguments, session);
+}
+
+// "ECHO." writes an empty line, "ECHO.text" the text, "ECHO.ON" the word.
+int commandEchoText(const char* arguments, Session*) {
+    say(arguments);
     say("\r\n");
     return 0;
 }

@@ -122,6 +122,10 @@ TEST_F(RunLine, Echo) {
         {"ECHO.", "\r\n"},              {"ECHO off", ""},
         {"ECHO", "ECHO is off\r\n"},    {"ECHO ON", ""},
         {"ECHO", "ECHO is on\r\n"},
+        // only a dot right after ECHO stands in for the blank; after the blank it is text
+        {"ECHO.text", "text\r\n"},    {"ECHO.ON", "ON\r\n"},
+        {"ECHO .", ".\r\n"},          {"ECHO ..\\A.TXT", "..\\A.TXT\r\n"},
+        {"ECHO ...", "...\r\n"},
     };
     for (const EchoCase& c : cases) {
         output.clear();
