@@ -439,6 +439,14 @@ int scanShortLinesBest(ScanTarget* target, const ShortLineScan& scan, const char
 
 void limitStepWidth(std::size_t bytes) { stepWidthLimit = bytes; }
 
+std::size_t widestStepBytes() {
+#if defined(FINDER_HAS_WIDE_ROADS)
+    return widestSteps();
+#else
+    return 16;
+#endif
+}
+
 std::size_t pieceLength(const char* data, std::size_t size, std::size_t pos, bool ended) {
     if (pos >= size) return 0;
     std::size_t available = size - pos;

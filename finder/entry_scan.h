@@ -37,6 +37,10 @@ int scanBlock(ScanTarget* target, const char* data, std::size_t size, bool ended
 // processor has them: 64, the widest, but for tests of the narrower roads.
 void limitStepWidth(std::size_t bytes);
 
+// The widest steps this processor takes within that limit: 64, 32 or 16 bytes. A
+// width of 32 or more promises the AVX2, POPCNT and BMI instructions.
+std::size_t widestStepBytes();
+
 // The longest an entry can be in the file: 15 pieces of 79 bytes.
 constexpr std::size_t maxEntryBytes = maxFieldCount * (lineBufferSize - 1);
 

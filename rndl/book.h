@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "dos/files.h"
+#include "dos/large_block.h"
 #include "finder/data_file.h"
 #include "finder/phone_book.h"
+#include "finder/shown_name.h"
 
 // A field's value as it can be written: at most one line of the file.
 constexpr int fieldValueSize = lineBufferSize;
@@ -25,11 +27,12 @@ constexpr int fieldLabelSize = 28;
 
 struct PhoneBook {
     char fileName[pbkNameSize];  // the DOS name it is read from and written to
-    char* bytes;                 // the whole file
+    char* bytes;                 // the whole file (dos/large_block.h)
     std::size_t size;
+    std::size_t capacity;        // the block bytes lies in
     std::size_t entriesStart;  // the first byte after the descriptor
     std::size_t entriesEnd;    // after the last complete entry; what follows is kept as it stands
-    std::vector<std::uint64_t> entryStart;  // file order, one more than there are entries
+    dos::LargeVector<std::uint64_t> entryStart;  // file order, one more than there are entries
     std::vector<std::uint32_t> sorted;      // the list's order, as file-order numbers
     bool fullyOrdered;  // false: sorted holds only the list's first rows (loadBookFirstRows)
     PhoneBookLayout layout;
@@ -65,6 +68,10 @@ bool finishOrder(PhoneBook* book);
 void startNewBook(const char* fileName, PhoneBook* book);
 
 void releaseBook(PhoneBook* book);
+
+// Moves the book's bytes into a block of at least bytes; false when memory ran out
+// (the book is then as it was).
+bool growBookBytes(PhoneBook* book, std::size_t bytes);
 
 int entryCount(const PhoneBook& book);
 
@@ -105,6 +112,34 @@ void sortBook(PhoneBook* book);
 
 // Puts only the list's first rows in order, as sortBook would order them.
 void orderFirstRows(PhoneBook* book, int rows);
+
+// The list's first rows gathered a few entries at a time, while the book is still
+// being read: the entries looked at so far, and the smallest names among them.
+struct FirstRow {
+    std::uint32_t entry;
+    int length;
+    char name[shownNameSize];
+};
+
+struct FirstRows {
+    std::size_t wanted;
+    bool nameBeginsTheEntry;  // an entry's first bytes bound its name from below
+    std::vector<FirstRow> rows;  // in list order
+    std::uint64_t lastKey;       // the last row's first eight bytes, once there are enough
+    std::size_t next;            // the first entry not yet looked at
+};
+
+void startFirstRows(const PhoneBook& book, int rows, FirstRows* first);
+// Looks at the entries from first->next up to (not including) entry end.
+void gatherFirstRows(const PhoneBook& book, std::size_t end, FirstRows* first);
+// Makes the rows gathered from every entry the list (or sorts a book of no more
+// entries than rows).
+void takeFirstRows(PhoneBook* book, FirstRows* first);
+
+// The file is read this many bytes at a time, each part looked through while it is
+// still in the processor's cache; tests make the parts small to try their borders.
+constexpr std::size_t defaultLoadPartBytes = std::size_t{1} << 20;
+void setLoadPartBytes(std::size_t bytes);
 
 // The shown name of entry i with letter case folded, for comparing; its length.
 int foldedShownName(const PhoneBook& book, int i, char* name, int size);

@@ -167,11 +167,7 @@ bool applyInMemory(PhoneBook* book, const Change& change, const Splice& splice, 
     std::size_t removed = splice.to - splice.from;
     std::size_t added = splice.insert.size();
     std::size_t newSize = book->size - removed + added;
-    if (added > removed) {
-        char* grown = static_cast<char*>(std::realloc(book->bytes, newSize + 1));
-        if (!grown) return false;
-        book->bytes = grown;
-    }
+    if (newSize + 1 > book->capacity && !growBookBytes(book, newSize + 1)) return false;
     std::memmove(book->bytes + splice.from + added, book->bytes + splice.to, book->size - splice.to);
     std::memcpy(book->bytes + splice.from, splice.insert.data(), added);
     book->size = newSize;

@@ -8,9 +8,14 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define RNDL_HAS_WIDE_ROAD 1
+#endif
 
 #include "dos/codepage_text.h"
 #include "dos/dos_error.h"
+#include "dos/large_block.h"
 #include "finder/book_charset.h"
 #include "finder/entry_scan.h"
 #include "rndl/book.h"
@@ -20,7 +25,7 @@ namespace {
 void clearBook(PhoneBook* book, const char* fileName) {
     std::snprintf(book->fileName, sizeof book->fileName, "%s", fileName);
     book->bytes = nullptr;
-    book->size = 0;
+    book->size = book->capacity = 0;
     book->entriesStart = book->entriesEnd = 0;
     book->entryStart.clear();
     book->sorted.clear();
@@ -75,30 +80,57 @@ void takeLabels(PhoneBook* book) {
         std::snprintf(book->label[i], fieldLabelSize, "%.*s", fieldLabelSize - 1, i < fields ? names[i] : "");
 }
 
-// Without the processor's own instruction, which not every build may use.
-inline std::size_t bitCount(std::uint64_t bits) {
-    bits -= (bits >> 1) & 0x5555555555555555u;
-    bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    return static_cast<std::size_t>((bits * 0x0101010101010101u) >> 56);
-}
+// The LFs among 64 bytes, and the bytes above 127 among them: one bit a byte. Each
+// road below finds them, and counts bits, in its own way.
+struct StepMasks {
+    std::uint64_t lineFeeds;
+    std::uint64_t highBytes;
+};
 
-// The LFs of the 64 bytes at data, one bit each.
-inline std::uint64_t lineFeedMask(const char* data) {
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n');
-    std::uint64_t mask = 0;
-    for (int part = 0; part < 4; ++part) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
-        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << (16 * part);
+// Sixteen bytes at a time, or byte by byte, with a bit count of plain arithmetic:
+// what every processor of the family has.
+struct NarrowRoad {
+    static std::size_t bitCount(std::uint64_t bits) {
+        bits -= (bits >> 1) & 0x5555555555555555u;
+        bits = (bits & 0x3333333333333333u) + ((bits >> 2) & 0x3333333333333333u);
+        bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+        return static_cast<std::size_t>((bits * 0x0101010101010101u) >> 56);
     }
-    return mask;
+    static StepMasks masks(const char* data) {
+        StepMasks m{0, 0};
+#if defined(__SSE2__)
+        const __m128i lf = _mm_set1_epi8('\n');
+        for (int part = 0; part < 4; ++part) {
+            __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * part));
+            unsigned shift = 16u * static_cast<unsigned>(part);
+            m.lineFeeds |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lf)))) << shift;
+            m.highBytes |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(bytes))) << shift;
+        }
 #else
-    std::uint64_t mask = 0;
-    for (int i = 0; i < 64; ++i) mask |= static_cast<std::uint64_t>(data[i] == '\n') << i;
-    return mask;
+        for (int i = 0; i < 64; ++i) {
+            m.lineFeeds |= static_cast<std::uint64_t>(data[i] == '\n') << i;
+            m.highBytes |= static_cast<std::uint64_t>(static_cast<unsigned char>(data[i]) > 127) << i;
+        }
 #endif
-}
+        return m;
+    }
+};
+
+#if defined(RNDL_HAS_WIDE_ROAD)
+#define RNDL_AVX2 __attribute__((target("avx2,popcnt,bmi")))
+
+// Thirty-two bytes at a time and the processor's own bit count, where it has them.
+struct WideRoad {
+    RNDL_AVX2 static std::size_t bitCount(std::uint64_t bits) { return static_cast<std::size_t>(__builtin_popcountll(bits)); }
+    RNDL_AVX2 static StepMasks masks(const char* data) {
+        const __m256i lf = _mm256_set1_epi8('\n');
+        __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data));
+        __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32));
+        auto bits = [](__m256i v) RNDL_AVX2 { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(v))); };
+        return {bits(_mm256_cmpeq_epi8(low, lf)) | bits(_mm256_cmpeq_epi8(high, lf)) << 32, bits(low) | bits(high) << 32};
+    }
+};
+#endif
 
 // The entries' starts, found as the name finder reads the file: a line is cut into
 // pieces of at most 79 bytes (the last ending at its LF, or at the end of the file),
@@ -123,92 +155,183 @@ void findUtf8Entries(PhoneBook* book) {
     }
 }
 
-bool findEntries(PhoneBook* book) {
-    if (book->utf8) {
-        try {
-            findUtf8Entries(book);
-            return true;
-        } catch (const std::bad_alloc&) {
-            return false;
+// Where the byte-wise search for entries stands: the line it is in, how many pieces
+// of the entry came before it, and the next 64-byte step.
+struct EntrySearch {
+    std::size_t fields;
+    std::size_t lineStart;
+    std::size_t piecesInEntry;
+    std::size_t at;
+};
+
+constexpr std::size_t pieceLimit = lineBufferSize - 1;
+
+EntrySearch startEntrySearch(const PhoneBook& book) {
+    return {static_cast<std::size_t>(layoutInForce.fields.fieldCount), book.entriesStart, 0, book.entriesStart};
+}
+
+void takeLine(PhoneBook* book, EntrySearch* search, std::size_t end) {  // the line is [lineStart, end)
+    for (std::size_t piece = search->lineStart; piece < end; piece += pieceLimit) {
+        if (search->piecesInEntry == 0) book->entryStart.push_back(piece);
+        if (++search->piecesInEntry == search->fields) search->piecesInEntry = 0;
+    }
+    search->lineStart = end;
+}
+
+// The entries whose steps lie wholly below available; the bytes past the last whole
+// step wait for more bytes, or for finishEntrySearch. untilHighByte: stops before a
+// step that holds a byte above 127, for the character set to be looked at first.
+// Sixty-four bytes a step. Only a step's first LF can end a line longer than a piece;
+// the rest are pieces of their own, so whole steps go by on a count of their LFs, and
+// the LF that ends an entry is found among them bit by bit.
+template <typename Road>
+inline __attribute__((always_inline)) void searchSteps(PhoneBook* book, EntrySearch* search, std::size_t available,
+                                                       bool untilHighByte) {
+    const std::size_t fields = search->fields;
+    std::size_t lineStart = search->lineStart;
+    std::size_t piecesInEntry = search->piecesInEntry;
+    std::size_t at = search->at;
+    for (; at + 64 <= available; at += 64) {
+        StepMasks step = Road::masks(book->bytes + at);
+        if (untilHighByte && step.highBytes != 0) break;
+        std::uint64_t mask = step.lineFeeds;
+        if (mask == 0) continue;
+        std::size_t first = at + static_cast<std::size_t>(__builtin_ctzll(mask)) + 1;
+        if (first - lineStart > pieceLimit) {
+            search->lineStart = lineStart;
+            search->piecesInEntry = piecesInEntry;
+            takeLine(book, search, first);
+            lineStart = search->lineStart;
+            piecesInEntry = search->piecesInEntry;
+            mask &= mask - 1;
+        }
+        for (;;) {
+            std::size_t lines = Road::bitCount(mask);
+            if (lines == 0) break;
+            if (piecesInEntry == 0) book->entryStart.push_back(lineStart);
+            std::size_t wanted = fields - piecesInEntry;
+            if (lines < wanted) {
+                piecesInEntry += lines;
+                lineStart = at + 64 - static_cast<std::size_t>(__builtin_clzll(mask));
+                break;
+            }
+            for (std::size_t skipped = 1; skipped < wanted; ++skipped) mask &= mask - 1;
+            lineStart = at + static_cast<std::size_t>(__builtin_ctzll(mask)) + 1;
+            mask &= mask - 1;
+            piecesInEntry = 0;
         }
     }
-    const std::size_t pieceLimit = lineBufferSize - 1;
+    search->lineStart = lineStart;
+    search->piecesInEntry = piecesInEntry;
+    search->at = at;
+}
+
+#if defined(RNDL_HAS_WIDE_ROAD)
+RNDL_AVX2 __attribute__((flatten)) void searchStepsWide(PhoneBook* book, EntrySearch* search, std::size_t available,
+                                                         bool untilHighByte) {
+    searchSteps<WideRoad>(book, search, available, untilHighByte);
+}
+#endif
+
+void searchEntries(PhoneBook* book, EntrySearch* search, std::size_t available, bool untilHighByte) {
+#if defined(RNDL_HAS_WIDE_ROAD)
+    if (widestStepBytes() >= 32) {
+        searchStepsWide(book, search, available, untilHighByte);
+        return;
+    }
+#endif
+    searchSteps<NarrowRoad>(book, search, available, untilHighByte);
+}
+
+// The entries in the bytes after the last step, once the file has been read.
+void finishEntrySearch(PhoneBook* book, EntrySearch* search) {
+    for (std::size_t at = search->at; at < book->size; ++at) {
+        if (book->bytes[at] == '\n') takeLine(book, search, at + 1);
+    }
+    takeLine(book, search, book->size);
+    if (search->piecesInEntry == 0) {
+        book->entriesEnd = book->size;
+        book->entryStart.push_back(book->size);
+    } else {
+        // The last entry lacks lines: it is no entry, and its start is where they end.
+        book->entriesEnd = static_cast<std::size_t>(book->entryStart.back());
+    }
+}
+
+// Room for entries of eight bytes a line, cheaper than counting the lines first; a
+// book of shorter lines grows the list, whose part not yet filled takes no memory.
+void reserveEntries(PhoneBook* book, std::size_t fileSize) {
     std::size_t fields = static_cast<std::size_t>(layoutInForce.fields.fieldCount);
-    std::size_t lineStart = book->entriesStart;
-    std::size_t piecesInEntry = 0;
-    auto takeLine = [&](std::size_t end) {  // the line is [lineStart, end)
-        for (std::size_t piece = lineStart; piece < end; piece += pieceLimit) {
-            if (piecesInEntry == 0) book->entryStart.push_back(piece);
-            if (++piecesInEntry == fields) piecesInEntry = 0;
-        }
-        lineStart = end;
-    };
+    book->entryStart.reserve(fileSize / (8 * (fields > 0 ? fields : 1)) + 16);
+}
+
+// The entries of the bytes read, all at once.
+bool findEntries(PhoneBook* book) {
+    book->entryStart.clear();
     try {
-        // Room for entries of eight bytes a line, cheaper than counting the lines
-        // first; a book of shorter lines grows the list, whose part not yet filled
-        // takes no memory.
-        book->entryStart.reserve(book->size / (8 * fields) + 16);
-        // Sixty-four bytes a step. Only a step's first LF can end a line longer than a
-        // piece; the rest are pieces of their own, so whole steps go by on a count of
-        // their LFs, and the LF that ends an entry is found among them bit by bit.
-        std::size_t at = lineStart;
-        for (; at + 64 <= book->size; at += 64) {
-            std::uint64_t mask = lineFeedMask(book->bytes + at);
-            if (mask == 0) continue;
-            std::size_t first = at + static_cast<std::size_t>(__builtin_ctzll(mask)) + 1;
-            if (first - lineStart > pieceLimit) {
-                takeLine(first);
-                mask &= mask - 1;
-            }
-            for (;;) {
-                std::size_t lines = bitCount(mask);
-                if (lines == 0) break;
-                if (piecesInEntry == 0) book->entryStart.push_back(lineStart);
-                std::size_t wanted = fields - piecesInEntry;
-                if (lines < wanted) {
-                    piecesInEntry += lines;
-                    lineStart = at + 64 - static_cast<std::size_t>(__builtin_clzll(mask));
-                    break;
-                }
-                for (std::size_t skipped = 1; skipped < wanted; ++skipped) mask &= mask - 1;
-                lineStart = at + static_cast<std::size_t>(__builtin_ctzll(mask)) + 1;
-                mask &= mask - 1;
-                piecesInEntry = 0;
-            }
+        if (book->utf8) {
+            findUtf8Entries(book);
+            return true;
         }
-        for (; at < book->size; ++at) {
-            if (book->bytes[at] == '\n') takeLine(at + 1);
-        }
-        takeLine(book->size);
-        if (piecesInEntry == 0) {
-            book->entriesEnd = book->size;
-            book->entryStart.push_back(book->size);
-        } else {
-            // The last entry lacks lines: it is no entry, and its start is where they end.
-            book->entriesEnd = static_cast<std::size_t>(book->entryStart.back());
-        }
+        reserveEntries(book, book->size);
+        EntrySearch search = startEntrySearch(*book);
+        searchEntries(book, &search, book->size, false);
+        finishEntrySearch(book, &search);
         return true;
     } catch (const std::bad_alloc&) {
         return false;
     }
 }
 
-bool readWhole(dos::DosFile* file, PhoneBook* book) {
-    std::size_t expected = static_cast<std::size_t>(book->identity.size);
-    std::size_t capacity = expected + 1;
-    book->bytes = static_cast<char*>(std::malloc(capacity));
-    if (!book->bytes) return false;
+// The parts in which the file is read: small enough to stay in the cache while the
+// entries are found in them, large enough that a read costs little beside its copy.
+std::size_t loadPartBytes = defaultLoadPartBytes;
+
+// What is done with each part of the file as soon as it is read: its character set
+// checked, and, in a book that so far reads as code page 437, its entries found and
+// the list's first rows gathered from them. A book that turns out to be UTF-8 has its
+// entries found again in the end, counted in characters.
+struct LoadPass {
+    CharsetCheck charset;
+    std::size_t checked;  // the bytes whose character set has been looked at
+    bool searching;       // entries are being found part by part
+    EntrySearch search;
+    bool gathering;  // first rows are being gathered
+    FirstRows first;
+};
+
+void lookThroughPart(PhoneBook* book, LoadPass* pass) {
+    std::size_t available = book->size;
+    if (pass->searching && !pass->charset.highBytes) {
+        // Below 128 so far, which both character sets read alike: the search itself
+        // watches for the first byte that is not, and leaves its step to the check.
+        searchEntries(book, &pass->search, available, true);
+        if (pass->search.at > pass->checked) pass->checked = pass->search.at;
+    }
+    pass->checked += checkCharset(&pass->charset, book->bytes + pass->checked, available - pass->checked, false);
+    // Characters of more than a byte, none of them wrong so far: most likely a UTF-8
+    // book, whose entries are counted otherwise.
+    if (pass->charset.highBytes && !pass->charset.invalid) pass->searching = pass->gathering = false;
+    if (!pass->searching) return;
+    if (pass->charset.invalid) searchEntries(book, &pass->search, available, false);
+    if (pass->gathering && !book->entryStart.empty())
+        gatherFirstRows(*book, book->entryStart.size() - 1, &pass->first);
+}
+
+// Reads the file to its end into one block, looking through each part as it comes;
+// false when memory ran out.
+bool readWhole(dos::DosFile* file, PhoneBook* book, LoadPass* pass) {
+    if (!growBookBytes(book, static_cast<std::size_t>(book->identity.size) + 1)) return false;
     for (;;) {
-        std::size_t room = capacity - book->size;
-        int want = room > 0x40000000 ? 0x40000000 : static_cast<int>(room);
+        if (book->size == book->capacity && !growBookBytes(book, book->capacity * 2)) return false;
+        std::size_t room = book->capacity - book->size;
+        std::size_t part = loadPartBytes < room ? loadPartBytes : room;
+        int want = part > 0x40000000 ? 0x40000000 : static_cast<int>(part);
         int got = dos::readBytes(file, book->bytes + book->size, want);
         book->size += static_cast<std::size_t>(got > 0 ? got : 0);
+        lookThroughPart(book, pass);
+        // Less than asked for: the end. A file that grows while it is read is read on.
         if (got < want) return true;
-        // The file grew while it was read: take the rest too.
-        char* grown = static_cast<char*>(std::realloc(book->bytes, capacity * 2));
-        if (!grown) return false;
-        book->bytes = grown;
-        capacity *= 2;
     }
 }
 
@@ -223,12 +346,25 @@ void startNewBook(const char* fileName, PhoneBook* book) {
 }
 
 void releaseBook(PhoneBook* book) {
-    std::free(book->bytes);
+    dos::releaseLargeBlock(book->bytes, book->capacity);
     book->bytes = nullptr;
-    book->size = 0;
-    std::vector<std::uint64_t>().swap(book->entryStart);
+    book->size = book->capacity = 0;
+    dos::LargeVector<std::uint64_t>().swap(book->entryStart);
     std::vector<std::uint32_t>().swap(book->sorted);
 }
+
+bool growBookBytes(PhoneBook* book, std::size_t bytes) {
+    std::size_t capacity = 0;
+    char* grown = dos::allocateLargeBlock(bytes, &capacity);
+    if (!grown) return false;
+    if (book->size > 0) std::memcpy(grown, book->bytes, book->size);
+    dos::releaseLargeBlock(book->bytes, book->capacity);
+    book->bytes = grown;
+    book->capacity = capacity;
+    return true;
+}
+
+void setLoadPartBytes(std::size_t bytes) { loadPartBytes = bytes > 0 ? bytes : 1; }
 
 namespace {
 
@@ -242,40 +378,80 @@ int readBook(const char* fileName, PhoneBook* book, int firstRows) {
         return BOOK_MISSING;
     }
     if (dos::identifyOpenFile(file.get(), &book->identity) != 0) return BOOK_UNREADABLE;
-    if (!readWhole(file.get(), book)) {
+    // The layout comes first, through the name finder's reader, so the entries can be
+    // found while the rest is read. A file that had no bytes a moment ago has none.
+    bool described = book->identity.size > 0;
+    int descriptor = 0;
+    long long position = 0;
+    if (described) {
+        descriptor = readDescriptor(file.get());
+        position = dos::filePosition(file.get());
+        if (descriptor < 0 || position < 0) return BOOK_UNREADABLE;
+        book->entriesStart = descriptor == 1 ? static_cast<std::size_t>(position) : 0;
+        dos::rewindFile(file.get());
+    } else {
+        useDefaultLayout();
+    }
+    book->layout = layoutInForce;
+    LoadPass pass{};
+    pass.searching = described;
+    pass.gathering = described && firstRows > 0;
+    pass.search = startEntrySearch(*book);
+    try {
+        if (pass.searching) reserveEntries(book, static_cast<std::size_t>(book->identity.size));
+        if (pass.gathering) startFirstRows(*book, firstRows, &pass.first);
+        if (!readWhole(file.get(), book, &pass)) {
+            releaseBook(book);
+            return BOOK_NO_MEMORY;
+        }
+    } catch (const std::bad_alloc&) {
         releaseBook(book);
         return BOOK_NO_MEMORY;
     }
     // Its identity is the version that was read, had it changed meanwhile.
     dos::identifyOpenFile(file.get(), &book->identity);
-    int descriptor = 0;
+    checkCharset(&pass.charset, book->bytes + pass.checked, book->size - pass.checked, true);
+    book->utf8 = checkedIsUtf8(pass.charset);
     if (book->size == 0) {
         useDefaultLayout();
-    } else {
+        descriptor = 0;
+        book->entriesStart = 0;
+        pass.searching = false;
+    } else if (!described) {
+        // It grew from nothing while it was read.
         dos::rewindFile(file.get());
         descriptor = readDescriptor(file.get());
-        long long position = dos::filePosition(file.get());
-        if (descriptor < 0 || position < 0 || static_cast<std::size_t>(position) > book->size) {
+        position = dos::filePosition(file.get());
+        if (descriptor < 0 || position < 0) {
             releaseBook(book);
             return BOOK_UNREADABLE;
         }
         book->entriesStart = descriptor == 1 ? static_cast<std::size_t>(position) : 0;
     }
+    if (book->entriesStart > book->size) {
+        releaseBook(book);
+        return BOOK_UNREADABLE;
+    }
     file.reset();  // everything is in memory: the book is not held open while it is ordered
     book->hasDescriptor = descriptor == 1;
-    book->utf8 = bookIsUtf8(book->bytes, book->size);
     book->layout = layoutInForce;
     takeLabels(book);
     takeLineEnd(book);
-    if (!findEntries(book)) {
-        releaseBook(book);
-        return BOOK_NO_MEMORY;
-    }
     try {
-        if (firstRows > 0)
-            orderFirstRows(book, firstRows);
-        else
+        if (pass.searching && !book->utf8) {
+            finishEntrySearch(book, &pass.search);
+        } else if (!findEntries(book)) {
+            releaseBook(book);
+            return BOOK_NO_MEMORY;
+        }
+        if (firstRows <= 0) {
             sortBook(book);
+        } else if (pass.gathering && !book->utf8) {
+            gatherFirstRows(*book, static_cast<std::size_t>(entryCount(*book)), &pass.first);
+            takeFirstRows(book, &pass.first);
+        } else {
+            orderFirstRows(book, firstRows);
+        }
     } catch (const std::bad_alloc&) {
         releaseBook(book);
         return BOOK_NO_MEMORY;

@@ -210,12 +210,6 @@ std::uint64_t keyBound(const PhoneBook& book, int i, bool nameBeginsTheEntry) {
     return at == 0 ? 0 : key << (8 * (8 - at));
 }
 
-struct FirstRow {
-    std::uint32_t entry;
-    int length;
-    char name[shownNameSize];
-};
-
 // Whether the entry with this name comes before the row in the list.
 bool listedBefore(const char* name, int length, std::uint32_t entry, const FirstRow& row) {
     int common = length < row.length ? length : row.length;
@@ -226,38 +220,62 @@ bool listedBefore(const char* name, int length, std::uint32_t entry, const First
 
 }  // namespace
 
-void orderFirstRows(PhoneBook* book, int rows) {
-    std::size_t count = static_cast<std::size_t>(entryCount(*book));
-    std::size_t wanted = static_cast<std::size_t>(rows);
-    if (count <= wanted) {
+void startFirstRows(const PhoneBook& book, int rows, FirstRows* first) {
+    first->wanted = static_cast<std::size_t>(rows > 0 ? rows : 1);
+    int primary = fieldAtRecordOffset(book, book.layout.name.primaryOffset);
+    first->nameBeginsTheEntry = primary == 0 && !book.utf8;
+    first->rows.clear();
+    first->rows.reserve(first->wanted);
+    first->lastKey = 0;
+    first->next = 0;
+}
+
+void gatherFirstRows(const PhoneBook& book, std::size_t end, FirstRows* first) {
+    // The smallest names so far, in list order; once there are enough, an entry must
+    // come before the last of them to join.
+    std::vector<FirstRow>& rows = first->rows;
+    const std::size_t wanted = first->wanted;
+    const bool nameFirst = first->nameBeginsTheEntry && book.layout.fields.length[0] > 0;
+    for (std::size_t i = first->next; i < end; ++i) {
+        int e = static_cast<int>(i);
+        if (rows.size() == wanted) {
+            // Most entries are passed over on their first byte alone, which is where
+            // their bound's top byte comes from (the text is never empty before it).
+            unsigned char lead = static_cast<unsigned char>(*entryBytes(book, e));
+            if (nameFirst && lead >= ' ' && folded(lead) > first->lastKey >> 56) continue;
+            if (keyBound(book, e, first->nameBeginsTheEntry) > first->lastKey) continue;
+        }
+        FirstRow row;
+        row.entry = static_cast<std::uint32_t>(i);
+        row.length = foldedShownName(book, e, row.name, sizeof row.name);
+        if (rows.size() == wanted) {
+            if (!listedBefore(row.name, row.length, row.entry, rows.back())) continue;
+            rows.pop_back();
+        }
+        std::size_t at = rows.size();
+        while (at > 0 && listedBefore(row.name, row.length, row.entry, rows[at - 1])) --at;
+        rows.insert(rows.begin() + static_cast<long>(at), row);
+        if (rows.size() == wanted) first->lastKey = keyAt(rows.back().name, rows.back().length, 0);
+    }
+    if (end > first->next) first->next = end;
+}
+
+void takeFirstRows(PhoneBook* book, FirstRows* first) {
+    if (static_cast<std::size_t>(entryCount(*book)) <= first->wanted) {
         sortBook(book);
         return;
     }
-    int primary = fieldAtRecordOffset(*book, book->layout.name.primaryOffset);
-    bool nameBeginsTheEntry = primary == 0 && !book->utf8;
-    // The smallest names so far, in list order; once there are enough, an entry must
-    // come before the last of them to join.
-    std::vector<FirstRow> first;
-    first.reserve(wanted);
-    std::uint64_t lastKey = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        int e = static_cast<int>(i);
-        if (first.size() == wanted && keyBound(*book, e, nameBeginsTheEntry) > lastKey) continue;
-        FirstRow row;
-        row.entry = static_cast<std::uint32_t>(i);
-        row.length = foldedShownName(*book, e, row.name, sizeof row.name);
-        if (first.size() == wanted) {
-            if (!listedBefore(row.name, row.length, row.entry, first.back())) continue;
-            first.pop_back();
-        }
-        std::size_t at = first.size();
-        while (at > 0 && listedBefore(row.name, row.length, row.entry, first[at - 1])) --at;
-        first.insert(first.begin() + static_cast<long>(at), row);
-        if (first.size() == wanted) lastKey = keyAt(first.back().name, first.back().length, 0);
-    }
     book->sorted.clear();
-    for (const FirstRow& row : first) book->sorted.push_back(row.entry);
+    for (const FirstRow& row : first->rows) book->sorted.push_back(row.entry);
     book->fullyOrdered = false;
+}
+
+void orderFirstRows(PhoneBook* book, int rows) {
+    FirstRows first;
+    startFirstRows(*book, rows, &first);
+    if (static_cast<std::size_t>(entryCount(*book)) > first.wanted)
+        gatherFirstRows(*book, static_cast<std::size_t>(entryCount(*book)), &first);
+    takeFirstRows(book, &first);
 }
 
 int firstListPositionFrom(const PhoneBook& book, const char* text) {

@@ -4,11 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "finder/book_charset.h"
+#include "finder/entry_scan.h"
 #include "tests/rndl/book_fixture.h"
 
 namespace {
 
 using rndl_test::BookTest;
+using rndl_test::bookEntries;
 using rndl_test::defaultEntry;
 
 const std::string header = "QUILD COMPANY RONDELLA DATA FILE\r\n";
@@ -19,6 +22,11 @@ std::vector<std::uint32_t> firstOf(const std::vector<std::uint32_t>& list, std::
 
 class FirstRowsTest : public BookTest {
 protected:
+    void TearDown() override {
+        setLoadPartBytes(defaultLoadPartBytes);
+        limitStepWidth(64);
+        BookTest::TearDown();
+    }
     // The first rows as the screen gets them, then the whole list after finishOrder,
     // against the list loadBook sorts.
     void expectSameOrder(const std::string& bytes) {
@@ -120,6 +128,58 @@ TEST_F(FirstRowsTest, EntriesAreFoundAsTheFinderFindsThemWhateverTheLineLengths)
         ASSERT_EQ(load(bookBytes), BOOK_LOADED);
         expectFinderAgrees();
         expectSameOrder(bookBytes);
+    }
+}
+
+// The file is read in parts, and the entries are found and the first rows gathered
+// part by part while a book reads as code page 437 (a UTF-8 book is found again
+// whole). Whatever the parts' borders cut (a line, a 64-byte step, a character of
+// several bytes) and on either vector road, the book is the one read in one piece.
+TEST_F(FirstRowsTest, ABookReadInPartsIsTheBookReadWhole) {
+    std::string lines;
+    for (int line = 0; line < 300; ++line) {
+        int length = (line * 37) % 170;
+        lines += std::string(static_cast<std::size_t>(length), static_cast<char>('a' + line % 26)) + (line % 3 ? "\n" : "\r\n");
+    }
+    std::string names;
+    for (int i = 0; i < 60; ++i) names += defaultEntry({"Name" + std::to_string((i * 29) % 60), "F" + std::to_string(i)});
+    const std::string descriptor = header + "2\r\n4 Name\r\n10 Phone\r\n5\r\n0 , -1 , 0\r\n"
+                                   "0 , 0 , 0\r\n0 , 0 , 0\r\n0 , 0 , 0\r\n0 , 0 , 0\r\n5\r\n5\r\n-1\r\n0\r\n0\r\n0\r\n1\r\nG\r\n0\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"lines of every length, a last one without its end", lines + "tail"},
+        {"names", names},
+        {"a descriptor first", descriptor + "abcdZ\r\n1\r\nabcdA\r\n2\r\nb\r\n3\r\n" + names},
+        {"code page 437 bytes after many parts", names + defaultEntry({"M\x81ller", "\x9a"}) + names},
+        {"UTF-8 after many parts", names + defaultEntry({"M\xc3\xbcller", "\xc3\x9c"}) + names},
+        {"UTF-8 in the last line alone", names + defaultEntry({"Zed", "", "", "", "", "", "", "", "", "\xc3\xa9"})},
+        {"UTF-8 first, a stray byte late", defaultEntry({"\xc3\xa9mile"}) + names + defaultEntry({"M\x81ller"}) + names},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        ASSERT_EQ(load(test.bytes), BOOK_LOADED);
+        const bool utf8 = bookIsUtf8(test.bytes.data(), test.bytes.size());
+        ASSERT_EQ(book.utf8, utf8);
+        if (!utf8) expectFinderAgrees();
+        const std::vector<std::vector<std::string>> whole = bookEntries(book);
+        const std::size_t wholeEnd = book.entriesEnd;
+        for (std::size_t width : {std::size_t{16}, std::size_t{64}}) {
+            limitStepWidth(width);
+            for (std::size_t part : {std::size_t{1}, std::size_t{7}, std::size_t{63}, std::size_t{64}, std::size_t{65}, std::size_t{1000}}) {
+                SCOPED_TRACE("steps of " + std::to_string(width) + ", parts of " + std::to_string(part));
+                setLoadPartBytes(part);
+                ASSERT_EQ(load(test.bytes), BOOK_LOADED);
+                EXPECT_EQ(book.utf8, utf8);
+                EXPECT_EQ(book.entriesEnd, wholeEnd);
+                EXPECT_EQ(bookEntries(book), whole);
+                expectSameOrder(test.bytes);
+            }
+        }
+        setLoadPartBytes(defaultLoadPartBytes);
+        limitStepWidth(64);
     }
 }
 
