@@ -302,9 +302,10 @@ struct LoadPass {
 
 void lookThroughPart(PhoneBook* book, LoadPass* pass) {
     std::size_t available = book->size;
-    if (pass->searching && !pass->charset.highBytes) {
-        // Below 128 so far, which both character sets read alike: the search itself
-        // watches for the first byte that is not, and leaves its step to the check.
+    // Past the descriptor, and below 128 so far, which both character sets read
+    // alike: the search itself watches for the first byte that is not, and leaves
+    // its step to the check.
+    if (pass->searching && !pass->charset.highBytes && pass->checked >= book->entriesStart) {
         searchEntries(book, &pass->search, available, true);
         if (pass->search.at > pass->checked) pass->checked = pass->search.at;
     }

@@ -145,6 +145,9 @@ TEST_F(FirstRowsTest, ABookReadInPartsIsTheBookReadWhole) {
     for (int i = 0; i < 60; ++i) names += defaultEntry({"Name" + std::to_string((i * 29) % 60), "F" + std::to_string(i)});
     const std::string descriptor = header + "2\r\n4 Name\r\n10 Phone\r\n5\r\n0 , -1 , 0\r\n"
                                    "0 , 0 , 0\r\n0 , 0 , 0\r\n0 , 0 , 0\r\n0 , 0 , 0\r\n5\r\n5\r\n-1\r\n0\r\n0\r\n0\r\n1\r\nG\r\n0\r\n";
+    std::string utf8Descriptor = descriptor, cp437Descriptor = descriptor;
+    utf8Descriptor.replace(utf8Descriptor.find("Phone"), 5, "T\xc3\xa9l\xc3\xa9phone");
+    cp437Descriptor.replace(cp437Descriptor.find("Phone"), 5, "T\x82l\x82phone");
     struct Case {
         const char* what;
         std::string bytes;
@@ -153,6 +156,8 @@ TEST_F(FirstRowsTest, ABookReadInPartsIsTheBookReadWhole) {
         {"lines of every length, a last one without its end", lines + "tail"},
         {"names", names},
         {"a descriptor first", descriptor + "abcdZ\r\n1\r\nabcdA\r\n2\r\nb\r\n3\r\n" + names},
+        {"UTF-8 in the descriptor alone", utf8Descriptor + names},
+        {"code page 437 in the descriptor alone", cp437Descriptor + names},
         {"code page 437 bytes after many parts", names + defaultEntry({"M\x81ller", "\x9a"}) + names},
         {"UTF-8 after many parts", names + defaultEntry({"M\xc3\xbcller", "\xc3\x9c"}) + names},
         {"UTF-8 in the last line alone", names + defaultEntry({"Zed", "", "", "", "", "", "", "", "", "\xc3\xa9"})},

@@ -1,0 +1,1 @@
+quild_fuzzer(fuzz_book_load rndl_lib)
