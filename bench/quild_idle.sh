@@ -48,10 +48,13 @@ start_session() {
     tmux -S "$socket" set-option -g status off >/dev/null
     : > "$log"
     tmux -S "$socket" pipe-pane -o -t 0 "cat >> '$log'"
-    for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do
-        [ -s "$work/pid" ] && break
+    # A busy machine may take seconds to start the session; every figure waits for it.
+    tries=0
+    while [ ! -s "$work/pid" ] && [ $tries -lt 300 ]; do
         sleep 0.1
+        tries=$((tries + 1))
     done
+    [ -s "$work/pid" ] || { echo "quild_idle: QUILD did not start" >&2; exit 1; }
     cat "$work/pid"
 }
 
@@ -63,7 +66,7 @@ bytes_of() { wc -c < "$1" | tr -d ' '; }
 
 # 1. Idle for the given time, at the host's own pace.
 rm -f "$work/pid"
-pid=$(start_session "" "$work/idle.log")
+pid=$(start_session "" "$work/idle.log") || exit 1
 sleep 1
 first_screen=$(bytes_of "$work/idle.log")
 ns_before=$(cpu_ns "$pid")
@@ -82,7 +85,7 @@ redraw_bytes=$(( ($(bytes_of "$work/idle.log") - before) / 2 ))
 # 3. Clock updates: a clock sixty times as fast, so a minute passes each second.
 if command -v faketime >/dev/null 2>&1; then
     rm -f "$work/pid"
-    start_session "faketime -f '@2026-12-20 09:30:00 x60'" "$work/clock.log" >/dev/null
+    start_session "faketime -f '@2026-12-20 09:30:00 x60'" "$work/clock.log" >/dev/null || exit 1
     sleep 1.5
     settled=$(bytes_of "$work/clock.log")
     minutes=8
@@ -98,7 +101,8 @@ if command -v faketime >/dev/null 2>&1; then
     write_record 1
     blank_bytes() {
         rm -f "$work/pid"
-        start_session "env TERM=$1 faketime -f '@2026-12-20 09:30:57'" "$work/blank.log" >/dev/null
+        start_session "env TERM=$1 faketime -f '@2026-12-20 09:30:57'" "$work/blank.log" >/dev/null ||
+            { echo "no figure"; return; }
         sleep 1.5
         settled=$(bytes_of "$work/blank.log")
         sleep 3
