@@ -247,6 +247,9 @@ void terminalTakeBack() {
 
 void terminalRestore() {
     if (restoredForGood) return;
+    // Ended while a child has the terminal: the child goes on alone, but what this
+    // program put on the terminal (its screen, the mouse reporting) is let go all the same.
+    if (handedOver && inSignal) usersLeft = 0;
     leaveUsers(LeaveReason::end);
     applySaved();
     restoredForGood = 1;

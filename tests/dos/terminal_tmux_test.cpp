@@ -223,6 +223,34 @@ TEST_F(TerminalInTmux, SignalsFromElsewhereEndTheProgramWithTheTerminalGivenBack
     }
 }
 
+// Ended while a child runs (QUILD killed during its DOS Access): the child is left to
+// itself, but the program's alternate screen and mouse reporting go with the program.
+TEST_F(TerminalInTmux, ASignalDuringAChildStillGivesTheProgramsScreenBack) {
+    TempDir scripts;
+    std::string waiter = scripts / "waiter";
+    testing_support::writeFile(waiter, "#!/bin/sh\necho $$ > " + scripts / "child" + "\nexec sleep 30\n");
+    ASSERT_EQ(::chmod(waiter.c_str(), 0755), 0);
+    ProbeWindow window("full alt mouse child=" + waiter);
+    ASSERT_TRUE(window.ready());
+    ASSERT_EQ(window.terminalModes(), "alt=1 mouse=1110 keypad=00 cursor=1");
+    pid_t pid = window.pid();
+    ASSERT_GT(pid, 0);
+    window.session().sendKeys({"r"});
+    pid_t child = -1;
+    for (int i = 0; i < 250 && child <= 0; ++i) {
+        std::string text = testing_support::readFile(scripts / "child");
+        if (!text.empty() && text.back() == '\n') child = static_cast<pid_t>(std::atoi(text.c_str()));
+        if (child <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_GT(child, 0) << window.session().capture();
+    ::kill(pid, SIGUSR1);
+    EXPECT_EQ(window.session().waitExit(), 128 + SIGUSR1);
+    EXPECT_EQ(window.session().sttySettings(), window.modesBefore());
+    EXPECT_EQ(window.terminalModes(), modesGivenBack);
+    EXPECT_TRUE(window.session().waitFor("SHELL-BEFORE")) << "the shell's screen is back";
+    ::kill(child, SIGKILL);
+}
+
 struct CrashCase {
     const char* name;
     const char* key;
