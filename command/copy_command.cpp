@@ -291,19 +291,7 @@ int copyFromConsole(const char* target) {
         return 1;
     }
     Device device = deviceNamed(target);
-    std::string text;
-    char line[lineSize];
-    bool ended = false;
-    while (!ended && readTypedLine(line, sizeof line)) {
-        const char* mark = std::strchr(line, 26);
-        if (mark != nullptr) {
-            text.append(line, static_cast<std::size_t>(mark - line));
-            ended = true;
-        } else {
-            text += line;
-            text += "\r\n";
-        }
-    }
+    std::string text = readConsoleText();
     if (device == Device::con) {
         sayBytes(text.data(), static_cast<int>(text.size()));
     } else if (device == Device::prn) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "command/command_line.h"
+#include "command/devices.h"
 #include "command/internal_commands.h"
 #include "command/line_input.h"
 #include "command/matching_files.h"
@@ -40,6 +41,22 @@ int commandType(const char* arguments, Session*) {
         return 1;
     }
     const char* path = words.words[0];
+    switch (deviceNamed(path)) {
+    case Device::con: {
+        // the lines are echoed on the screen as they are typed; only what TYPE then
+        // shows goes where its output was sent
+        OutputTarget sentTo = replaceOutput(OutputTarget{});
+        std::string typed = readConsoleText();
+        replaceOutput(sentTo);
+        sayBytes(typed.data(), static_cast<int>(typed.size()));
+        return 0;
+    }
+    case Device::nul:
+    case Device::prn:
+        return 0;  // a device read that ends at once
+    case Device::none:
+        break;
+    }
     dos::FileHandle file(dos::hasWildcard(path) ? nullptr : dos::openFile(path, "rb"));
     if (!file) {
         sayNamed(messages::fileNotFoundNamed, path);

@@ -170,6 +170,21 @@ bool readRedirected(char* buffer, std::size_t size) {
 
 }  // namespace
 
+std::string readConsoleText() {
+    std::string text;
+    char line[lineSize];
+    while (readTypedLine(line, sizeof line)) {
+        const char* mark = std::strchr(line, 26);
+        if (mark != nullptr) {
+            text.append(line, static_cast<std::size_t>(mark - line));
+            break;
+        }
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
 void forgetTypedLines() {
     lineTemplate.clear();
     history.clear();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace command {
 
@@ -16,6 +17,10 @@ namespace command {
 // control-break while typing abandons the line (CommandAbandoned). With the standard
 // input redirected, the next line of that input, echoed.
 bool readTypedLine(char* buffer, std::size_t size);
+
+// What is typed at CON until a Ctrl-Z (shown as ^Z) or F6 ends it, or the input ends:
+// each line with CR LF after it, the text before the Ctrl-Z on its line without.
+std::string readConsoleText();
 
 // Test hook: no template and no earlier lines.
 void forgetTypedLines();

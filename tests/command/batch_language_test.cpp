@@ -117,6 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "x\r\n^Z\r\n" + copied1, {{"new.txt", "x\r\n"}}},
         LanguageCase{"COPY CON to the end of the input", {}, "COPY CON NEW.TXT", "last\r\n", "last\r\n" + copied1,
                      {{"NEW.TXT", "last\r\n"}}},
+        LanguageCase{"TYPE of CON until Ctrl-Z", {}, "TYPE CON > T.TXT", "one\r\ntwo\r\n\x1a\r\n",
+                     "one\r\ntwo\r\n^Z\r\n",
+                     {{"T.TXT", "one\r\ntwo\r\n"}}},
+        LanguageCase{"TYPE of NUL shows nothing", {}, "type nul", "", "", {}},
         // COPY with +
         LanguageCase{"joined into a third file", {{"A.TXT", "one\r\n"}, {"B.TXT", "two\r\n"}}, "COPY A.TXT+B.TXT C.TXT",
                      "", "A.TXT\r\nB.TXT\r\n" + copied1, {{"C.TXT", "one\r\ntwo\r\n"}}},
