@@ -116,6 +116,7 @@ void appendListLine(const PhoneBook& book, int entry, std::string& text) {
     text += "\r\n";
 }
 
+// what is "list" or "entry", the thing printed
 void print(RndlSession& session, const std::string& text, const char* what) {
     if (!dos::printerInstalled()) {
         notInstalledDialog();
@@ -123,16 +124,16 @@ void print(RndlSession& session, const std::string& text, const char* what) {
     }
     char notice[noticeSize];
     if (dos::printText(text.data(), text.size()))
-        std::snprintf(notice, sizeof notice, "%s printed", what);
+        std::snprintf(notice, sizeof notice, "The %s printed", what);
     else
-        std::snprintf(notice, sizeof notice, "The printer did not take %s", what);
+        std::snprintf(notice, sizeof notice, "The printer did not take the %s", what);
     setNotice(session, notice);
 }
 
 void printList(RndlSession& session) {
     std::string text;
     for (std::uint32_t entry : session.book.sorted) appendListLine(session.book, static_cast<int>(entry), text);
-    print(session, text, "The list");
+    print(session, text, "list");
 }
 
 void printEntry(RndlSession& session, int entry) {
@@ -145,7 +146,7 @@ void printEntry(RndlSession& session, int entry) {
         text += line;
     }
     text += "\r\n";
-    print(session, text, "The entry");
+    print(session, text, "entry");
 }
 
 void dial(RndlSession& session, int entry) {

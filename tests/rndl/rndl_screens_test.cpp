@@ -112,6 +112,32 @@ TEST_F(RndlScreens, PrintAndDialReachTheHostProgramsOrSayNotInstalled) {
     EXPECT_EQ(readFile(dir / "dialled"), "555-0100");
 }
 
+// The foot line says what became of a print, in a sentence of its own.
+TEST_F(RndlScreens, InATerminalThePrintNoticeSaysWhatWasPrintedOrNot) {
+    if (!testing_support::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    writeFile(dir / "ADDRESS.PBK", smith);
+    struct Case {
+        std::string printer;
+        std::vector<std::string> keys;
+        const char* notice;
+    };
+    const Case cases[] = {
+        {dir / "printed.txt", {"F6"}, " The list printed"},
+        {"|/nonexistent/lp", {"F6"}, " The printer did not take the list"},
+        {"|/nonexistent/lp", {"Enter", "F6"}, " The printer did not take the entry"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.notice);
+        testing_support::TmuxSession session("DOS_PRN='" + test.printer + "' DOS_DRIVES='C=" + dir.path() + "' " +
+                                                  testing_support::programPath("RNDL"),
+                                              dir.path());
+        ASSERT_TRUE(session.waitFor("Smith, Ann")) << session.capture();
+        for (const std::string& key : test.keys) session.sendKeys({key});
+        ASSERT_TRUE(session.waitFor(test.notice)) << session.capture();
+        EXPECT_EQ(textAt(session.capture(), 1, 25, 80).find(test.notice), 0u) << session.capture();
+    }
+}
+
 // The list shows its columns whole, as the name finder does, with the name beside
 // them taking what room is left; nothing of a row runs into the panel at column 58.
 TEST_F(RndlScreens, InATerminalTheListShowsUsualNumbersWholeAndTheNameInTheRoomLeft) {
