@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -40,9 +42,35 @@ struct DosFile {
     bool replacing = false;
     std::string tempPath;
     std::string targetPath;
+    int unfinishedSlot = -1;  // where tempPath stands in the table of unfinished ones
 };
 
 namespace {
+
+// The temporaries of replacing writes under way, in a fixed table that a signal handler
+// can read without allocating. More than fit are still written, only not taken away.
+struct UnfinishedReplacement {
+    volatile sig_atomic_t used;
+    char tempPath[PATH_MAX];
+};
+constexpr int unfinishedCapacity = 32;
+UnfinishedReplacement unfinished[unfinishedCapacity];
+
+int rememberUnfinished(const std::string& tempPath) {
+    if (tempPath.size() >= sizeof unfinished[0].tempPath) return -1;
+    for (int slot = 0; slot < unfinishedCapacity; ++slot) {
+        if (unfinished[slot].used) continue;
+        std::memcpy(unfinished[slot].tempPath, tempPath.c_str(), tempPath.size() + 1);
+        std::atomic_signal_fence(std::memory_order_seq_cst);  // the name is whole before it counts
+        unfinished[slot].used = 1;
+        return slot;
+    }
+    return -1;
+}
+
+void forgetUnfinished(int slot) {
+    if (slot >= 0) unfinished[slot].used = 0;
+}
 
 constexpr char ctrlZ = 26;
 
@@ -287,6 +315,7 @@ DosFile* openFileReplacing(const char* dosPath) {
     file->replacing = true;
     file->tempPath = temp;
     file->targetPath = target;
+    file->unfinishedSlot = rememberUnfinished(temp);
     return file;
 }
 
@@ -309,6 +338,7 @@ int closeFile(DosFile* file) {
             syncDirectory(directoryOf(file->targetPath));
         else
             ::unlink(file->tempPath.c_str());
+        forgetUnfinished(file->unfinishedSlot);
     }
     delete file;
     return ok ? 0 : -1;
@@ -317,8 +347,19 @@ int closeFile(DosFile* file) {
 void abandonFile(DosFile* file) {
     if (!file) return;
     ::close(file->fd);
-    if (file->replacing) ::unlink(file->tempPath.c_str());
+    if (file->replacing) {
+        ::unlink(file->tempPath.c_str());
+        forgetUnfinished(file->unfinishedSlot);
+    }
     delete file;
+}
+
+void removeUnfinishedReplacements() {
+    for (UnfinishedReplacement& replacement : unfinished) {
+        if (!replacement.used) continue;
+        ::unlink(replacement.tempPath);
+        replacement.used = 0;
+    }
 }
 
 namespace {

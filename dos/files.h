@@ -156,4 +156,9 @@ namespace dos {
 // that failed or a text-mode reading file (its buffer does not map to the host's).
 int descriptorForChild(DosFile* file);
 
+// Removes the temporaries of the replacing writes still under way, for a program that a
+// signal ends: the old files stay, and no half-written copy is left that DOS neither
+// lists nor lets the user delete. Async-signal-safe.
+void removeUnfinishedReplacements();
+
 }  // namespace dos

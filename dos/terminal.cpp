@@ -21,6 +21,7 @@
 #include <initializer_list>
 
 #include "dos/breaks.h"
+#include "dos/files.h"
 #include "dos/startup.h"
 #include "dos/terminal_caps.h"
 
@@ -137,6 +138,7 @@ void onEndingSignal(int sig) {
         inSignal = 0;
         return;
     }
+    removeUnfinishedReplacements();
     terminalRestore();
     resetAndReraise(sig);
     inSignal = 0;
@@ -144,6 +146,7 @@ void onEndingSignal(int sig) {
 
 void onCrash(int sig) {
     inSignal = 1;
+    removeUnfinishedReplacements();
     terminalRestore();
     resetAndReraise(sig);
 }

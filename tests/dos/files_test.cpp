@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "dos/dos_error.h"
 #include "dos/drives.h"
 #include "dos/files.h"
+#include "dos/terminal.h"
 #include "tests/dos/temp_drive.h"
 #include "tests/dos/text_mode_reference.h"
 #include "tests/support/sandbox.h"
@@ -430,6 +433,43 @@ TEST_F(FilesTest, ReplacingThatFailsLeavesTheOldFileAndNoTemporary) {
     }
     waitpid(child, nullptr, 0);
     EXPECT_EQ(readFile(c + "/DATA.PBK"), "precious");
+}
+
+// Every name in a host directory, the hidden ones too (DOS lists none of them).
+std::vector<std::string> hostNames(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A program ended by a signal in the middle of replacing writes (a COPY killed, the
+// terminal closed while the book is written) leaves the old files and no half-written
+// temporary, which DOS would never show nor let the user delete.
+TEST_F(FilesTest, ASignalThatEndsTheProgramTakesItsUnfinishedReplacementsAway) {
+    for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
+        SCOPED_TRACE(strsignal(sig));
+        writeFile(c + "/DATA.PBK", "precious");
+        pid_t child = fork();
+        if (child == 0) {
+            dos::terminalInstallSignals(false);
+            dos::DosFile* book = dos::openFileReplacing("C:\\DATA.PBK");
+            dos::DosFile* copy = dos::openFileReplacing("C:\\COPY.DAT");
+            dos::DosFile* done = dos::openFileReplacing("C:\\DONE.DAT");
+            if (!book || !copy || !done || dos::closeFile(done) != 0) _exit(2);
+            std::string block(2 * dos::fileBufferBytes + 5, 'n');  // some of it on the disk
+            dos::writeBytes(book, block.data(), static_cast<int>(block.size()));
+            dos::writeBytes(copy, block.data(), static_cast<int>(block.size()));
+            raise(sig);
+            _exit(3);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_EQ(readFile(c + "/DATA.PBK"), "precious");
+        EXPECT_EQ(hostNames(c), (std::vector<std::string>{"DATA.PBK", "DONE.DAT"}));
+        std::remove((c + "/DONE.DAT").c_str());
+    }
 }
 
 TEST_F(FilesTest, AbandonedReplacingLeavesTheOldFileOrNoneAndNoTemporary) {
