@@ -2,6 +2,7 @@
 
 #include "dos/console.h"
 #include "dos/display_kind.h"
+#include "dos/dos_names.h"
 #include "dos/program_dir.h"
 #include "help/help_file.h"
 #include "help/help_screens.h"
@@ -26,15 +27,18 @@ int runHelp(const char* helpPath) {
     if (helpPath == nullptr && dos::besideProgram(helpFileName, besideHelp, sizeof besideHelp))
         read = readHelpFile(besideHelp, helpFile);
     if (read == HELP_FILE_MISSING) read = readHelpFile(path, helpFile);
+    // the name may be a shell's wildcard expanded to a host name: no control byte raw
+    char shownPath[260];
+    dos::harmlessNameCopy(path, shownPath, sizeof shownPath);
     if (read == HELP_FILE_MISSING) {
-        dos::consolePrintf("\nUnable to open help file %s\n", path);
+        dos::consolePrintf("\nUnable to open help file %s\n", shownPath);
         dos::consolePrintf("Start HELP in the directory the suite is installed in, or name the file: "
                            "HELP C:\\QUILD\\%s\n",
                            helpFileName);
         return helpFileUnusable;
     }
     if (read == HELP_FILE_NO_TOPICS) {
-        dos::consolePrintf("\nThe help file %s holds no topics\n", path);
+        dos::consolePrintf("\nThe help file %s holds no topics\n", shownPath);
         return helpFileUnusable;
     }
 

@@ -38,6 +38,17 @@ TEST(HelpPipe, AHelpFileItCannotUseIsAMessageAndStatusOne) {
     result = runBuilt("HELP", options);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, "\nThe help file EMPTY.BIN holds no topics\n");
+
+    // a name from a shell's wildcard may hold control bytes: they are shown as "?"
+    writeFile(dir / "E\x1b[31m.BIN", "no topic marks here\r\n");
+    for (const char* name : {"E\x1b[31m.BIN", "N\x1b]0;x\x07.BIN"}) {
+        options.args = {dir / name};
+        result = runBuilt("HELP", options);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.output.find('\x1b'), std::string::npos) << result.output;
+    }
+    EXPECT_EQ(result.output.substr(0, result.output.find('\n', 1)),
+              "\nUnable to open help file " + dir / "N?]0;x?.BIN");
 }
 
 TEST(HelpPipe, EscF10AndTheEndOfInputLeaveWithStatusZero) {
