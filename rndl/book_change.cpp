@@ -1,6 +1,5 @@
 #include "rndl/book_change.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
