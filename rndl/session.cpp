@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "dos/console.h"
 #include "dos/dialer.h"
 #include "dos/keyboard.h"
 #include "dos/display_kind.h"
@@ -323,8 +324,10 @@ bool openBook(RndlSession& session, const char* typedName, int* status) {
     // The list's top is shown first; the rest is put in order after it (browse).
     int loaded = refused ? BOOK_UNREADABLE : loadBookFirstRows(name, &session.book, listRows);
     if (loaded == BOOK_UNREADABLE || loaded == BOOK_NO_MEMORY) {
-        // Nothing drawn yet: the message stays on the terminal after the end.
-        dos::writeText(loaded == BOOK_NO_MEMORY ? noMemoryText : unreadableText);
+        // Nothing drawn yet: written to standard output, as the selector's own start-up
+        // message, it stays on the terminal after the end (on the screen, it would go
+        // with the alternate screen).
+        dos::consoleWrite(loaded == BOOK_NO_MEMORY ? noMemoryText : unreadableText);
         *status = RNDL_UNREADABLE;
         return false;
     }

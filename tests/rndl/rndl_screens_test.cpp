@@ -96,6 +96,14 @@ TEST_F(RndlScreens, AnUnreadableBookEndsWithTheFindersMessage) {
     RunResult result = run("");
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.output.find("Could not read file."), std::string::npos) << result.output;
+    // In a terminal the message stays on the shell's screen, under what was there.
+    if (!testing_support::tmuxAvailable()) return;
+    testing_support::TmuxSession session("echo SHELL-BEFORE; DOS_DRIVES='C=" + dir.path() + "' " +
+                                             testing_support::programPath("RNDL") + "; echo status=$?",
+                                         dir.path());
+    ASSERT_TRUE(session.waitFor("status=")) << session.capture();
+    std::string screen = session.capture();
+    EXPECT_NE(screen.find("SHELL-BEFORE\n\nCould not read file.\n\nstatus=1"), std::string::npos) << screen;
 }
 
 TEST_F(RndlScreens, PrintAndDialReachTheHostProgramsOrSayNotInstalled) {
