@@ -10,6 +10,7 @@
 
 #include <string>
 
+#include "dos/dos_error.h"
 #include "dos/dos_names.h"
 #include "dos/drive_table.h"
 #include "dos/drives.h"
@@ -68,6 +69,12 @@ int deleteFile(const char* dosPath) {
     if (!hostPath(dosPath, host)) return -1;
     struct stat st;
     if (::lstat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+    // The host asks only for a writable directory; a file the user may not write is
+    // read-only to DOS, and DOS does not delete a read-only file.
+    if (S_ISREG(st.st_mode) && ::access(host.c_str(), W_OK) != 0) {
+        setDosError(DOS_ERROR_ACCESS_DENIED);
+        return -1;
+    }
     return ::unlink(host.c_str()) == 0 ? 0 : -1;
 }
 

@@ -336,9 +336,10 @@ TEST_F(FilesTest, PendingBreakIsNoticedBeforeAnOpen) {
     dos::setBreakHandler(nullptr);
 }
 
-// The replacing write needs no more than a writable directory, yet a file the user may
-// not write is not theirs to replace: refused, the old file untouched, no temporary.
-TEST_F(FilesTest, ReplacingRefusesAFileTheUserMayNotWrite) {
+// The replacing write and the delete need no more than a writable directory, yet a
+// file the user may not write (read-only to DOS) is not theirs to replace or delete:
+// refused, the old file untouched, no temporary.
+TEST_F(FilesTest, AFileTheUserMayNotWriteIsNeitherReplacedNorDeleted) {
     writeFile(c + "/SELPREFS.DAT", "old record");
     writeFile(c + "/OTHER.DAT", "old too");
     testing_support::openToEveryone(c);
@@ -349,10 +350,14 @@ TEST_F(FilesTest, ReplacingRefusesAFileTheUserMayNotWrite) {
         for (const char* path : {"C:\\SELPREFS.DAT", "C:\\OTHER.DAT"}) {
             if (dos::openFileReplacing(path) != nullptr) return 1;
             if (dos::lastDosError() != dos::DOS_ERROR_ACCESS_DENIED) return 2;
+            if (dos::deleteFile(path) == 0) return 3;
+            if (dos::lastDosError() != dos::DOS_ERROR_ACCESS_DENIED) return 4;
         }
-        // a new file in the same directory is still made
+        // a new file in the same directory is still made, and one of the user's deleted
         dos::DosFile* file = dos::openFileReplacing("C:\\NEW.DAT");
-        return file && dos::closeFile(file) == 0 ? 0 : 3;
+        if (!file || dos::closeFile(file) != 0) return 5;
+        file = dos::openFileReplacing("C:\\MINE.DAT");
+        return file && dos::closeFile(file) == 0 && dos::deleteFile("C:\\MINE.DAT") == 0 ? 0 : 6;
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(readFile(c + "/SELPREFS.DAT"), "old record");
