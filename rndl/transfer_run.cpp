@@ -2,6 +2,7 @@
 
 #include "dos/console.h"
 #include "dos/dos_names.h"
+#include "dos/file_lock.h"
 #include "rndl/book.h"
 #include "rndl/transfer.h"
 
@@ -41,6 +42,14 @@ void reportImport(const TransferReport& report, const char* contactsFile, const 
     dos::consoleWrite("\r\n");
 }
 
+// Named alike, or through a link: an import would write the contacts file over with
+// the book, an export the book with the contacts.
+bool isTheBook(const char* contactsFile, const char* bookName) {
+    dos::FileIdentity contacts{}, book{};
+    return dos::identifyFile(contactsFile, &contacts) == 0 && dos::identifyFile(bookName, &book) == 0 &&
+           contacts.exists && book.exists && contacts.device == book.device && contacts.inode == book.inode;
+}
+
 }  // namespace
 
 int runTransfer(const RndlArguments& arguments) {
@@ -55,6 +64,10 @@ int runTransfer(const RndlArguments& arguments) {
     resolveBookName(arguments.bookName, bookName, sizeof bookName, &exists, &refused);
     char shownBook[pbkNameSize];
     dos::harmlessNameCopy(bookName, shownBook, sizeof shownBook);
+    if (isTheBook(arguments.contactsFile, bookName)) {
+        dos::consolePrintf("%s is the phone book itself; both are as they were\r\n", shownContacts);
+        return 1;
+    }
     static PhoneBook book;
     int loaded = refused ? BOOK_UNREADABLE : loadBook(bookName, &book);
     if (loaded == BOOK_UNREADABLE || loaded == BOOK_NO_MEMORY) {

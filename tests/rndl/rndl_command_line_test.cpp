@@ -60,11 +60,15 @@ TEST_F(RndlCommandLine, FailuresSayWhyAndEndWithStatusOne) {
     writeFile(dir / "ADDRESS.PBK", defaultEntry({"Old"}));
     writeFile(dir / "BAD.PBK", "QUILD COMPANY RONDELLA DATA FILE\r\n99\r\n");
     writeFile(dir / "in.vcf", card);
+    writeFile(dir / "BOOK.CSV", defaultEntry({"Kept"}));  // a book may have any name
     struct Case {
         std::vector<std::string> args;
         std::string output;
     };
     const std::vector<Case> cases = {
+        // the contacts file and the book are one file: neither is written over
+        {{"/EXPORT=book.csv", "BOOK.CSV"}, "book.csv is the phone book itself; both are as they were\r\n"},
+        {{"/IMPORT=in.vcf", "IN.VCF"}, "in.vcf is the phone book itself; both are as they were\r\n"},
         {{"/IMPORT=in.txt"}, "in.txt: the file's extension must be .VCF (vCard) or .CSV\r\n"},
         {{"/IMPORT=none.vcf"}, "Could not read none.vcf\r\n"},
         {{"/IMPORT=in.vcf", "BAD"}, "\r\nCould not read file.\r\n\n"},
@@ -85,6 +89,8 @@ TEST_F(RndlCommandLine, FailuresSayWhyAndEndWithStatusOne) {
         EXPECT_EQ(result.output, test.output);
     }
     EXPECT_EQ(readFile(dir / "ADDRESS.PBK"), defaultEntry({"Old"}));
+    EXPECT_EQ(readFile(dir / "BOOK.CSV"), defaultEntry({"Kept"}));
+    EXPECT_EQ(readFile(dir / "in.vcf"), card);
     EXPECT_FALSE(testing_support::fileExists(dir / "NOBOOK.PBK"));
 }
 
