@@ -81,6 +81,18 @@ TEST_F(Launcher, AnInstallationThatDidNotCompleteIsTriedAgain) {
     EXPECT_NE(again.output.find("File installation is complete"), std::string::npos) << again.output;
 }
 
+// A first run on a disk that fills up (here a file size limit) leaves no torn file that
+// the next run would take as made: the command interpreter is whole after the retry.
+TEST_F(Launcher, AFirstRunOnAFullDiskLeavesNothingTornForTheNext) {
+    ShellResult full = runShell("trap '' XFSZ; ulimit -f 64; " + launch("--yes"));
+    EXPECT_NE(full.status, 0) << full.output;
+    ShellResult again = runShell(launch("--yes"));
+    EXPECT_EQ(again.status, 0) << again.output;
+    EXPECT_TRUE(readFile(hd() + "/COMMAND.COM") == readFile(suite.path("share/quild/diskette/COMMAND.COM")))
+        << "the interpreter is the diskette's, whole";
+    EXPECT_EQ(readFile(hd() + "/AUTOEXEC.BAT"), "@ECHO OFF\r\nPATH C:\\DOS\r\n");
+}
+
 TEST_F(Launcher, TheUsersDriveMapWins) {
     std::string disk = suite.scratch("mydisk");
     makeDirs(disk);
