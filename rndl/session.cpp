@@ -54,7 +54,9 @@ void reportChange(RndlSession& session, int result, int entry, const char* done)
             std::snprintf(text, sizeof text, "%s", done);
             break;
         case CHANGE_WRITTEN_AFTER_RELOAD:
-            std::snprintf(text, sizeof text, "The book had been changed by another program and was read again; %s", done);
+            // what was done first: the foot row holds 79 characters, and a long name
+            // cuts the end of the line, not the name
+            std::snprintf(text, sizeof text, "%s; read again after another program's change", done);
             break;
         case CHANGE_ENTRY_GONE:
             std::snprintf(text, sizeof text, "The book had been changed and was read again: the entry is gone");

@@ -120,6 +120,32 @@ TEST_F(RndlScreens, PrintAndDialReachTheHostProgramsOrSayNotInstalled) {
     EXPECT_EQ(readFile(dir / "dialled"), "555-0100");
 }
 
+// After another writer's change the foot line still shows, whole, what was done to
+// which entry; that the book was read again comes after it.
+TEST_F(RndlScreens, InATerminalTheReloadNoticeKeepsTheEntrysNameInSight) {
+    if (!testing_support::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    writeFile(dir / "ADDRESS.PBK", smith);
+    testing_support::TmuxSession session("DOS_DRIVES='C=" + dir.path() + "' " + testing_support::programPath("RNDL"),
+                                         dir.path());
+    ASSERT_TRUE(session.waitFor("Smith, Ann")) << session.capture();
+    writeFile(dir / "ADDRESS.PBK", smith + baker);
+    session.sendKeys({"F7"});
+    ASSERT_TRUE(session.waitFor("Done/Quit - F10")) << session.capture();
+    session.sendKeys({"Down"});
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("Type new text")) << session.capture();
+    session.sendKeys({"-l", "abel"});
+    session.sendKeys({"Enter"});
+    session.sendKeys({"F10"});
+    ASSERT_TRUE(session.waitFor("read again")) << session.capture();
+    std::string foot = " Smith, Annabel changed; read again after another program's change";
+    foot.resize(80, ' ');
+    EXPECT_EQ(textAt(session.capture(), 1, 25, 80), foot);
+    EXPECT_EQ(book(), defaultEntry({"Smith", "Annabel", "1 Elm St", "Oakdale", "OH", "43001", "USA", "555-0100",
+                                    "555-0101", "n"}) +
+                          baker);
+}
+
 // The foot line says what became of a print, in a sentence of its own.
 TEST_F(RndlScreens, InATerminalThePrintNoticeSaysWhatWasPrintedOrNot) {
     if (!testing_support::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
