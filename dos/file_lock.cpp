@@ -18,6 +18,9 @@ struct FileLock {
 
 namespace {
 
+// A lock of the open file itself: a process's plain record locks on a file all go
+// the moment it closes any descriptor of that file, which the holder does when it
+// names the file again or reads it anew under the lock.
 bool lockWhole(int fd) {
     struct flock whole {};
     whole.l_type = F_WRLCK;
@@ -25,7 +28,7 @@ bool lockWhole(int fd) {
     whole.l_start = 0;
     whole.l_len = 0;
     for (;;) {
-        if (::fcntl(fd, F_SETLKW, &whole) == 0) return true;
+        if (::fcntl(fd, F_OFD_SETLKW, &whole) == 0) return true;
         if (errno != EINTR) return false;
     }
 }

@@ -1,5 +1,6 @@
 // DOS files on temporary drives: text and binary streams, replacing writes, directory
 // search with masks and wildcards, rename and delete, free space.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -21,6 +22,7 @@
 #include "dos/breaks.h"
 #include "dos/dos_error.h"
 #include "dos/drives.h"
+#include "dos/file_lock.h"
 #include "dos/files.h"
 #include "dos/terminal.h"
 #include "tests/dos/temp_drive.h"
@@ -363,6 +365,40 @@ TEST_F(FilesTest, AFileTheUserMayNotWriteIsNeitherReplacedNorDeleted) {
     EXPECT_EQ(readFile(c + "/SELPREFS.DAT"), "old record");
     EXPECT_EQ(readFile(c + "/OTHER.DAT"), "old too");
     EXPECT_EQ(rootNames(), (std::vector<std::string>{"NEW.DAT", "OTHER.DAT", "SELPREFS.DAT"}));
+}
+
+// Whether another process would find the file locked for writing.
+bool lockedByAnother(const std::string& hostPath) {
+    pid_t child = fork();
+    if (child == 0) {
+        int fd = open(hostPath.c_str(), O_RDWR);
+        struct flock probe {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        if (fd < 0 || fcntl(fd, F_GETLK, &probe) != 0) _exit(2);
+        _exit(probe.l_type == F_UNLCK ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A writer that holds the lock names the file again and may read it anew (the book
+// changed meanwhile): the lock stays until it is given back, or two writers at once
+// each write over what the other added.
+TEST_F(FilesTest, ALockForUpdateHoldsWhileItsHolderReadsTheFile) {
+    writeFile(c + "/BOOK.PBK", "entries\r\n");
+    dos::FileIdentity identity{};
+    dos::FileLock* lock = dos::lockForUpdate("C:\\BOOK.PBK", &identity);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_TRUE(identity.exists);
+    EXPECT_TRUE(lockedByAnother(c + "/BOOK.PBK"));
+    dos::FileIdentity named{};
+    EXPECT_EQ(dos::identifyFile("C:\\BOOK.PBK", &named), 0);
+    EXPECT_EQ(readAll("C:\\BOOK.PBK", "rb"), "entries\r\n");
+    EXPECT_TRUE(lockedByAnother(c + "/BOOK.PBK"));
+    dos::unlockFile(lock);
+    EXPECT_FALSE(lockedByAnother(c + "/BOOK.PBK"));
 }
 
 TEST_F(FilesTest, ReplacingKeepsTheOldFileUntilCloseAndItsPermissions) {
