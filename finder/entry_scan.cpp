@@ -357,6 +357,14 @@ inline int scanShortLines(ScanTarget* target, const ShortLineScan& scan, const c
                 stop->longLineEnd = 0;
                 return BLOCK_DONE;
             }
+            // The steps looked at so far held no byte above 127, but the entry may go on
+            // into one that does: then it is no match yet, and the book's character set
+            // decides how it reads.
+            if (watchHighBytes && holdsHighByte(data + entryStart, entryEnd - entryStart)) {
+                stop->entryStart = entryStart;
+                stop->longLineEnd = 0;
+                return BLOCK_HIGH_BYTE;
+            }
             if (takeMatch(target)) return BLOCK_TOO_MANY;
             base = i = entryEnd;
             lines = 0;

@@ -162,6 +162,21 @@ TEST_F(Scan, Utf8BooksAreSearchedInCodePage437) {
     }
 }
 
+// A match whose name comes before the book's first byte above 127, in an entry that
+// goes on to hold it, is listed as the book's character set reads it, not raw.
+TEST_F(Scan, AMatchHoldingTheFirstHighByteIsConverted) {
+    // the name in the first 64 bytes, the é after them
+    std::string bytes = defaultEntry("Smith" + std::string(20, 'x'), "Ann", "Caf\xc3\xa9") +
+                        defaultEntry("M\xc3\xbcller", "Ann");
+    DataFile file(bytes);
+    ASSERT_EQ(readDescriptor(file.get()), 0);
+    ASSERT_EQ(scanEntries(file.get(), &table, "SMITH", record), 1);
+    const EntryRecord& found = *table.slots[0];
+    std::string text(found.text, sizeof found.text);
+    EXPECT_NE(text.find("Caf\x82"), std::string::npos);
+    EXPECT_EQ(text.find('\xc3'), std::string::npos);
+}
+
 // The descriptor is part of the book: a code page 437 byte in a field's name makes the
 // whole book code page 437, though its entries would pass for UTF-8.
 TEST_F(Scan, DescriptorBytesCountForTheCharacterSet) {
