@@ -19,12 +19,12 @@ MenuList topicsMenu;
 }  // namespace
 
 int runHelp(const char* helpPath) {
-    // The help file installed beside HELP.EXE first, then the one in the current
-    // directory, unless the user named one.
+    // The suite's own help file first (beside HELP.EXE, or where an installation keeps
+    // it), then the one in the current directory, unless the user named one.
     const char* path = helpPath != nullptr ? helpPath : helpFileName;
     HelpFileResult read = HELP_FILE_MISSING;
     char besideHelp[260];
-    if (helpPath == nullptr && dos::besideProgram(helpFileName, besideHelp, sizeof besideHelp))
+    if (helpPath == nullptr && dos::suiteFile(helpFileName, besideHelp, sizeof besideHelp))
         read = readHelpFile(besideHelp, helpFile);
     if (read == HELP_FILE_MISSING) read = readHelpFile(path, helpFile);
     // the name may be a shell's wildcard expanded to a host name: no control byte raw

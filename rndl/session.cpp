@@ -84,7 +84,7 @@ void showHelp() {
     static MenuList menu;
     char path[pbkNameSize];
     HelpFileResult read = HELP_FILE_MISSING;
-    if (dos::besideProgram(helpFile, path, sizeof path)) read = readHelpFile(path, file);
+    if (dos::suiteFile(helpFile, path, sizeof path)) read = readHelpFile(path, file);
     if (read == HELP_FILE_MISSING) read = readHelpFile(helpFile, file);
     if (read != HELP_FILE_READ) {
         notInstalledDialog();

@@ -46,6 +46,20 @@ TEST(CmakeInstall, EveryFileInPlace) {
         EXPECT_TRUE(isExecutable(suite.path(std::string("share/quild/diskette/") + program))) << program;
 }
 
+// Started from PREFIX/bin by a shell, in a folder of the user's own, HELP finds the
+// suite's help file where the installation keeps it; RNDL's F1 takes the same road.
+TEST(CmakeInstall, AProgramRunFromItsInstalledFolderFindsTheSuitesFiles) {
+    InstalledSuite suite;
+    ASSERT_TRUE(suite.installed()) << suite.installLog();
+    if (!fileExists(programPath("HELP"))) GTEST_SKIP() << "HELP is not built";
+    TempDir work;
+    std::string environment = "DOS_SOUND=off DOS_DRIVES=C=" + shellQuoted(work.path()) + " ";
+    ShellResult shown = runShell("cd " + shellQuoted(work.path()) + " && " + environment +
+                                 shellQuoted(suite.path("bin/HELP")) + " </dev/null");
+    EXPECT_EQ(shown.status, 0) << shown.output;
+    EXPECT_EQ(shown.output.find("Unable to open help file"), std::string::npos) << shown.output;
+}
+
 // Each page renders as a manual page, with its name and synopsis, and the checkers
 // find nothing to warn about.
 TEST(CmakeInstall, EveryManPageRendersWithoutWarnings) {
