@@ -108,7 +108,7 @@ if command -v faketime >/dev/null 2>&1; then
         sleep 3
         echo "$(( $(bytes_of "$work/blank.log") - settled )) bytes"
     }
-    blank_figure="$(blank_bytes xterm-256color) with TERM=xterm-256color, $(blank_bytes screen) with TERM=screen"
+    blank_figure="$(blank_bytes xterm-256color) with TERM=xterm-256color; $(blank_bytes screen) with TERM=screen, whose terminfo says it cannot erase in colour, so the blanks are sent"
 else
     clock_figure="(faketime not installed)"
     blank_figure="(faketime not installed)"
@@ -117,6 +117,6 @@ fi
 echo "QUILD idle at the menu, clock shown, $seconds s:"
 echo "  processor time:         $idle_ms ms   (goal: under $seconds ms, 60 ms a minute)"
 echo "  bytes per clock minute: $clock_figure   (goal: at most 12)"
-echo "  entering the blanker:   $blank_figure   (goal: under 300, with the clock's minute)"
+echo "  entering the blanker:   $blank_figure   (goal: under 300 where the terminal erases in colour, with the clock's minute)"
 echo "  whole screen redrawn:   $redraw_bytes bytes   (goal: at most 8192)"
 echo "  first screen, with terminal set-up: $first_screen bytes"
