@@ -1,6 +1,7 @@
 #include "dos/file_lock.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,7 +14,8 @@
 namespace dos {
 
 struct FileLock {
-    int fd;
+    int fd;                 // the file locked, or -1 when there was none yet
+    int directoryFd = -1;   // then its directory, locked for the writers that make it
 };
 
 namespace {
@@ -56,7 +58,24 @@ FileLock* lockForUpdate(const char* dosPath, FileIdentity* identity) {
         int fd = ::open(host.c_str(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             if (errno != ENOENT) return nullptr;
-            return new FileLock{-1};  // no file yet: the first write creates it
+            // No file yet: the first write creates it. Writers that would make it wait
+            // for each other on its directory, so that the next one finds the file the
+            // first made and reads it, instead of writing over it.
+            std::size_t slash = host.rfind('/');
+            std::string directory = slash == 0 || slash == std::string::npos ? "/" : host.substr(0, slash);
+            int directoryFd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (directoryFd < 0) return new FileLock{-1};
+            int locked;
+            do {
+                locked = ::flock(directoryFd, LOCK_EX);
+            } while (locked != 0 && errno == EINTR);
+            struct stat st;
+            if (locked != 0 || ::stat(host.c_str(), &st) == 0) {
+                ::close(directoryFd);
+                if (locked != 0) return nullptr;
+                continue;  // made meanwhile: lock the file itself
+            }
+            return new FileLock{-1, directoryFd};
         }
         FileIdentity locked{};
         if (!identifyDescriptor(fd, &locked) || !lockWhole(fd)) {
@@ -78,6 +97,7 @@ FileLock* lockForUpdate(const char* dosPath, FileIdentity* identity) {
 void unlockFile(FileLock* lock) {
     if (!lock) return;
     if (lock->fd >= 0) ::close(lock->fd);
+    if (lock->directoryFd >= 0) ::close(lock->directoryFd);
     delete lock;
 }
 

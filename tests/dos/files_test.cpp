@@ -401,6 +401,35 @@ TEST_F(FilesTest, ALockForUpdateHoldsWhileItsHolderReadsTheFile) {
     EXPECT_FALSE(lockedByAnother(c + "/BOOK.PBK"));
 }
 
+// Two writers of a file that is not there yet: the second waits for the first, and
+// then finds the file the first made (and reads it) instead of writing over it.
+TEST_F(FilesTest, ALockForANewFileMakesTheNextWriterWaitAndSeeIt) {
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    // forked before the lock is taken, so that it holds none of this process's locks
+    pid_t child = fork();
+    if (child == 0) {
+        char ignored;
+        if (read(go[0], &ignored, 1) != 1) _exit(2);
+        dos::FileIdentity seen{};
+        dos::FileLock* next = dos::lockForUpdate("C:\\NEW.PBK", &seen);
+        _exit(next && seen.exists ? 0 : 1);
+    }
+    dos::FileIdentity identity{};
+    dos::FileLock* lock = dos::lockForUpdate("C:\\NEW.PBK", &identity);
+    EXPECT_NE(lock, nullptr);
+    EXPECT_FALSE(identity.exists);
+    ASSERT_EQ(write(go[1], "x", 1), 1);
+    usleep(200 * 1000);
+    writeFile(c + "/NEW.PBK", "first writer's entry\r\n");
+    dos::unlockFile(lock);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(go[0]);
+    close(go[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(FilesTest, ReplacingKeepsTheOldFileUntilCloseAndItsPermissions) {
     writeFile(c + "/SELPREFS.DAT", "old record");
     ASSERT_EQ(chmod((c + "/SELPREFS.DAT").c_str(), 0640), 0);
