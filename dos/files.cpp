@@ -420,8 +420,10 @@ AppendResult appendFileContents(DosFile* out, const char* sourceDosPath) {
     }
 }
 
-char* readLine(DosFile* file, char* buf, int size) {
-    if (!file || !buf || size <= 0 || file->forWriting) return nullptr;
+char* readLine(DosFile* file, char* buf, int size) { return readLineCounted(file, buf, size) < 0 ? nullptr : buf; }
+
+int readLineCounted(DosFile* file, char* buf, int size) {
+    if (!file || !buf || size <= 0 || file->forWriting) return -1;
     std::size_t want = static_cast<std::size_t>(size) - 1;
     std::size_t got = 0;
     while (got < want) {
@@ -438,9 +440,9 @@ char* readLine(DosFile* file, char* buf, int size) {
         file->pos += take;
         if (lineEnd) break;
     }
-    if (got == 0 && want > 0) return nullptr;
+    if (got == 0 && want > 0) return -1;
     buf[got] = '\0';
-    return buf;
+    return static_cast<int>(got);
 }
 
 int readBytes(DosFile* file, void* buf, int count) {

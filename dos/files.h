@@ -84,6 +84,9 @@ AppendResult appendFileContents(DosFile* out, const char* sourceDosPath);
 // fgets: reads at most size - 1 bytes, up to and including the next LF, and ends
 // them with NUL. Returns buf, or null at the end of the file (nothing read).
 char* readLine(DosFile* file, char* buf, int size);
+// readLine that says how many bytes it read, so that a line holding a NUL byte is
+// still had whole; -1 where readLine gives null.
+int readLineCounted(DosFile* file, char* buf, int size);
 // Reads up to count bytes; returns how many.
 int readBytes(DosFile* file, void* buf, int count);
 // Writes; returns how many bytes were taken (count on success).

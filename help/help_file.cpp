@@ -101,7 +101,11 @@ HelpFileResult readHelpFile(const char* dosPath, HelpFile& file) {
     bool inDroppedTopic = false;
     bool skippingTitle = false;  // the rest of a title longer than one piece
     LineBuilder builder;
-    while (dos::readLine(in.get(), piece, sizeof piece) != nullptr) {
+    for (int length; (length = dos::readLineCounted(in.get(), piece, sizeof piece)) >= 0;) {
+        // a NUL byte is a blank: it must not end the piece, and so hide the rest of its
+        // line and join the next line to it
+        for (int i = 0; i < length; ++i)
+            if (piece[i] == '\0') piece[i] = ' ';
         bool endsLine = std::strchr(piece, '\n') != nullptr;
         if (skippingTitle) {
             skippingTitle = !endsLine;

@@ -62,6 +62,8 @@ TEST(HelpFile, TopicsAndTheirLines) {
             std::string(helpLineWidth, 'x'), std::string(helpLineWidth, 'x'), std::string(helpLineWidth, 'x'),
             std::string(helpLineWidth, 'x'), std::string(5, 'x'), "end"}}}},
         {"Ctrl-Z ends the text", "@One\nshown\n\x1a" "after\n", {{"One", {"shown"}}}},
+        {"a NUL byte is a blank: it keeps the rest of its line and the next line apart",
+         std::string("@One\nab\0cd\n@Two\nnext\n", 21), {{"One", {"ab cd"}}, {"Two", {"next"}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
