@@ -6,6 +6,7 @@
 
 #include "command/abandon.h"
 #include "command/command_line.h"
+#include "command/environment.h"
 #include "command/messages.h"
 #include "command/nesting.h"
 #include "command/output.h"
@@ -19,6 +20,25 @@
 namespace command {
 
 namespace {
+
+// A line being put together in a fixed buffer: what does not fit is cut at the
+// buffer's end, never written past it.
+struct LineBuffer {
+    char* text;
+    std::size_t size;
+    std::size_t length;
+
+    bool full() const { return length + 1 >= size; }
+    void put(const char* from, std::size_t count) {
+        std::size_t room = size - 1 - length;
+        if (count > room) {
+            count = room;
+        }
+        std::memcpy(text + length, from, count);
+        length += count;
+        text[length] = '\0';
+    }
+};
 
 // One line of the batch file into raw, without its line end: its bytes up to the
 // line end, whatever they hold (a NUL byte becomes a blank, so it cannot hide the
@@ -132,22 +152,32 @@ int runBatchLines(dos::DosFile* file, BatchFrame* frame, Session* session) {
 }  // namespace
 
 void expandBatchLine(const char* line, const BatchFrame& frame, char* out, std::size_t size) {
-    std::string expanded;
-    for (const char* at = line; *at != '\0'; ++at) {
-        if (*at == '%' && at[1] == '%') {
-            expanded.push_back('%');
+    if (size == 0) {
+        return;
+    }
+    LineBuffer expanded{out, size, 0};
+    out[0] = '\0';
+    for (const char* at = line; *at != '\0' && !expanded.full(); ++at) {
+        if (*at != '%') {
+            expanded.put(at, 1);
+        } else if (at[1] == '%') {
+            expanded.put("%", 1);
             ++at;
-        } else if (*at == '%' && at[1] >= '0' && at[1] <= '9') {
+        } else if (at[1] >= '0' && at[1] <= '9') {
             std::size_t index = frame.shifted + static_cast<std::size_t>(at[1] - '0');
             if (index < frame.words.size()) {
-                expanded.append(frame.words[index]);
+                expanded.put(frame.words[index].data(), frame.words[index].size());
             }
             ++at;
-        } else {
-            expanded.push_back(*at);
+        } else if (const char* close = std::strchr(at + 1, '%')) {
+            std::size_t nameLength = static_cast<std::size_t>(close - (at + 1));
+            if (const char* value = environmentValueAnyCase(at + 1, nameLength)) {
+                expanded.put(value, std::strlen(value));
+            }
+            at = close;
         }
+        // else a "%" that no other closes: DOS drops it and keeps the text after it
     }
-    std::snprintf(out, size, "%s", expanded.c_str());
 }
 
 int runBatch(const char* path, const char* name, const char* arguments, Session* session) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "command/output.h"
+#include "dos/dos_names.h"
 #include "dos/environment.h"
 
 namespace command {
@@ -16,6 +17,33 @@ constexpr std::size_t nameSize = 128;
 }  // namespace
 
 const char* environmentValue(const char* name) { return dos::getEnvironmentValue(name); }
+
+const char* environmentValueAnyCase(const char* name, std::size_t length) {
+    if (length == 0 || std::memchr(name, '=', length) != nullptr) {
+        return nullptr;
+    }
+    const char* found = nullptr;
+    int count = dos::environmentCount();
+    for (int i = 0; i < count; ++i) {
+        const char* entry = dos::environmentEntry(i);
+        std::size_t at = 0;
+        bool upperCased = true;
+        while (at < length && entry[at] != '\0' && dos::upperAscii(entry[at]) == dos::upperAscii(name[at])) {
+            upperCased = upperCased && dos::upperAscii(entry[at]) == entry[at];
+            ++at;
+        }
+        if (at < length || entry[at] != '=') {
+            continue;
+        }
+        if (upperCased) {
+            return entry + length + 1;
+        }
+        if (found == nullptr) {
+            found = entry + length + 1;
+        }
+    }
+    return found;
+}
 
 bool setEnvironment(const char* assignment) {
     const char* equals = std::strchr(assignment, '=');

@@ -1,6 +1,7 @@
 // The language a DOS user types and writes batch files in, run through the built
 // COMMAND with keys on a pipe: redirection and pipes, the devices, PATH and PROMPT,
-// FOR, CALL, SHIFT, IF NOT, PAUSE, COPY CON and "+", DEL *.* and the nesting bound.
+// FOR, CALL, SHIFT, IF NOT, environment variables in batch lines, PAUSE, COPY CON and
+// "+", DEL *.* and the nesting bound.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -144,6 +145,33 @@ INSTANTIATE_TEST_SUITE_P(
         LanguageCase{"FOR over words and files", {{"A.TXT", ""}, {"B.TXT", ""}, {"F.BAT", "@for %%v in (x,y *.TXT) do echo [%%v]\r\n"}},
                      "F", "", "[x]\r\n[y]\r\n[A.TXT]\r\n[B.TXT]\r\n", {}},
         LanguageCase{"FOR at the prompt", {}, "for %v in (1 2) do echo %v", "", "1\r\n2\r\n", {}},
+        // environment variables in batch lines
+        LanguageCase{"SET then %X% in any case, unset is nothing",
+                     {{"V.BAT", "@set x=abc\r\n@echo [%X%] [%x%] [%NOSUCH%]\r\n"}}, "V", "", "[abc] [abc] []\r\n", {}},
+        LanguageCase{"PATH grown from %PATH%",
+                     {{"P.BAT", "@SET PATH=C:\\DOS\r\n@SET PATH=%PATH%;C:\\NEW\r\n@PATH\r\n@PATH %path%;C:\\UTIL\r\n@PATH\r\n"}},
+                     "P", "", "PATH=C:\\DOS;C:\\NEW\r\nPATH=C:\\DOS;C:\\NEW;C:\\UTIL\r\n", {}},
+        LanguageCase{"%% is one %, a lone % is dropped",
+                     {{"C.BAT", "@echo 100%% sure, 50% off\r\n@echo %1%\r\n"}}, "C one", "",
+                     "100% sure, 50 off\r\none\r\n", {}},
+        LanguageCase{"IF on a variable's value",
+                     {{"I.BAT", "@SET X=abc\r\n@IF \"%X%\"==\"abc\" ECHO same\r\n@IF \"%Y%\"==\"\" ECHO Y unset\r\n"
+                                "@IF NOT \"%1\"==\"\" ECHO arg %1\r\n"}},
+                     "I", "", "same\r\nY unset\r\n", {}},
+        LanguageCase{"the echoed line is the expanded one", {{"E.BAT", "SET X=abc\r\nECHO %X%\r\n"}}, "E", "",
+                     "\r\nC:\\>SET X=abc\r\n\r\nC:\\>ECHO abc\r\nabc\r\n", {}},
+        LanguageCase{"a long value is cut at the line's end",
+                     {{"L.BAT", "@SET L=" + std::string(100, 'x') +
+                                    "\r\n@SET L=%L%%L%\r\n@SET L=%L%%L%\r\n@SET L=%L%%L%\r\n@SET L=%L%%L%\r\n"
+                                    "@ECHO [%L%]\r\n@ECHO next\r\n"}},
+                     "L", "", "[" + std::string(1017, 'x') + "\r\nnext\r\n", {}},
+        LanguageCase{"FOR's %%V beside a variable",
+                     {{"A.TXT", ""}, {"B.TXT", ""},
+                      {"F.BAT", "@FOR %%V IN (*.TXT) DO ECHO %%V\r\n@set e=TXT\r\n@for %%v in (*.%e%) do echo [%%v]\r\n"}},
+                     "F", "", "A.TXT\r\nB.TXT\r\n[A.TXT]\r\n[B.TXT]\r\n", {}},
+        LanguageCase{"no expansion after /C", {}, "ECHO %PROMPT% 50%", "", "%PROMPT% 50%\r\n", {}},
+        LanguageCase{"no expansion at the prompt", {}, "", "set x=abc\r\necho %x%\r\nexit\r\n",
+                     "C:\\>set x=abc\r\n\r\nC:\\>echo %x%\r\n%x%\r\n\r\nC:\\>exit\r\n", {}},
         LanguageCase{"FOR without DO", {}, "for %v in (1 2) echo %v", "", "Syntax error\r\n", {}},
         LanguageCase{"CALL and SHIFT",
                      {{"A.BAT", "@call b x y\r\n@echo back in %0 %1\r\n"}, {"B.BAT", "@echo %0 %1 %2\r\n@shift\r\n@echo %0 %1 %2\r\n"}},
@@ -182,6 +210,22 @@ TEST_F(BatchLanguage, PrinterGetsRedirectedAndCopiedText) {
     EXPECT_EQ(result.output, copied1);
     EXPECT_EQ(readFile(printed), "hi\r\npage\r\n");
     EXPECT_FALSE(fileExists(disk / "PRN"));
+}
+
+// A batch line is expanded before it is taken apart, so a value holding ">" or "|"
+// redirects or pipes as if the line had held it; shell syntax in a value stays text, as
+// no host shell ever sees the line.
+TEST_F(BatchLanguage, VariablesExpandBeforeRedirectionAndNeverReachAShell) {
+    const std::string shellish = "$(touch SUB1) `touch SUB2` ; touch SUB3 && touch SUB4 & touch SUB5 && touch SUB6";
+    LanguageCase c{"values", {{"R.BAT", "@ECHO %TO_FILE%\r\n@ECHO %THROUGH%\r\n@/bin/echo %SHELLISH%\r\n"}}, "R", "", "", {}};
+    RunResult result = run(c, {{"TO_FILE", "saved > OUT.TXT"},
+                               {"THROUGH", "abc | /usr/bin/tr a-z A-Z"},
+                               {"SHELLISH", shellish}});
+    EXPECT_EQ(result.output, "ABC\r\n" + shellish + "\n") << result.errors;
+    EXPECT_EQ(readFile(disk / "OUT.TXT"), "saved\r\n");
+    for (const char* name : {"SUB1", "SUB1)", "SUB2", "SUB2`", "SUB3", "SUB4", "SUB5", "SUB6"}) {
+        EXPECT_FALSE(fileExists(disk / name)) << name;
+    }
 }
 
 // The bound holds when each level is an interpreter of its own process too.

@@ -2,7 +2,9 @@
 // found in the current directory and along PATH, batch files, and unknown names.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "command/batch.h"
 #include "command/command_line.h"
@@ -10,6 +12,7 @@
 #include "command/program_search.h"
 #include "command/run_line.h"
 #include "dos/drives.h"
+#include "dos/environment.h"
 #include "tests/command/command_fixture.h"
 
 namespace {
@@ -357,6 +360,47 @@ TEST(ExpandBatchLine, WordsByNumberAndAfterShift) {
     frame.shifted = 1;
     command::expandBatchLine("[%0][%1]", frame, out, sizeof out);
     EXPECT_STREQ(out, "[SMITH][]");
+}
+
+TEST(ExpandBatchLine, EnvironmentVariablesAndPercentSigns) {
+    const std::pair<const char*, const char*> variables[] = {
+        {"QX", "abc"}, {"qy", "host's"}, {"Qz", "other case"}, {"QZ", "SET's"}, {"QE", "a=b"}};
+    for (const auto& variable : variables) {
+        ASSERT_EQ(dos::setEnvironmentValue(variable.first, variable.second), 0);
+    }
+    command::BatchFrame frame;
+    frame.words = {"B", "one"};
+    const struct {
+        const char* line;
+        const char* expanded;
+    } cases[] = {
+        {"[%QX%][%qx%][%Qx%]", "[abc][abc][abc]"},
+        {"[%qy%][%QY%]", "[host's][host's]"},  // a name the host gave in lower case
+        {"[%qz%]", "[SET's]"},                 // SET's upper-cased name before another case
+        {"[%QNONE%]", "[]"},
+        {"[%QE=a%]", "[]"},  // no name holds "="
+        {"%QX%%QX%", "abcabc"},
+        {"100%% %%QX%%", "100% %QX%"},
+        {"%%1 %1%", "%1 one"},
+        {"50% off", "50 off"},
+        {"trailing %", "trailing "},
+        {"50% and %QX%", "50QX"},  // paired from the left: " and " is the name
+        {"for %%v in (%QX%) do echo %%v", "for %v in (abc) do echo %v"},
+    };
+    char out[64];
+    for (const auto& c : cases) {
+        command::expandBatchLine(c.line, frame, out, sizeof out);
+        EXPECT_STREQ(out, c.expanded) << c.line;
+    }
+    // a value cut at the buffer's end, never written past it
+    char small[9];
+    std::memset(small, '#', sizeof small);
+    command::expandBatchLine("%QX%%QX%%QX%", frame, small, sizeof small - 1);
+    EXPECT_STREQ(small, "abcabca");
+    EXPECT_EQ(small[8], '#');
+    for (const auto& variable : variables) {
+        dos::unsetEnvironmentValue(variable.first);
+    }
 }
 
 }  // namespace
