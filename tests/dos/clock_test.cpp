@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dos/clock.h"
+#include "tests/support/fake_time.h"
 
 namespace {
 
@@ -87,8 +88,8 @@ std::string runUnderFaketime(const char* when) {
     if (length <= 0) return "";
     self[length] = '\0';
     // libfaketime is preloaded; a sanitizer build would otherwise refuse to start.
-    std::string command = std::string("TZ=UTC QUILD_CLOCK_PROBE=1 ASAN_OPTIONS=verify_asan_link_order=0 faketime '") +
-                          when + "' '" + self + "' 2>/dev/null";
+    std::string command = "TZ=UTC QUILD_CLOCK_PROBE=1 ASAN_OPTIONS=verify_asan_link_order=0 " +
+                          testing_support::fakeTimePrefix(std::string("@") + when) + "'" + self + "' 2>/dev/null";
     FILE* probe = popen(command.c_str(), "r");
     if (probe == nullptr) return "";
     char line[128] = {};
@@ -98,7 +99,7 @@ std::string runUnderFaketime(const char* when) {
 }
 
 TEST(Clock, HostClockHonoursFaketime) {
-    if (std::system("command -v faketime >/dev/null 2>&1") != 0) GTEST_SKIP() << "faketime is not installed";
+    if (!testing_support::fakeTimeAvailable()) GTEST_SKIP() << "faketime is not installed";
     struct Case {
         const char* when;
         const char* prefix;  // the clock runs on from the given time

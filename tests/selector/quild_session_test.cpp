@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fake_time.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/tmux.h"
 
+using testing_support::fakeTimePrefix;
 using testing_support::fileExists;
 using testing_support::programPath;
 using testing_support::readFile;
@@ -59,7 +61,7 @@ protected:
                                        const std::string& prefix = "") {
         std::string line = "(stty -a > stty.before; " + prefix + "'" + programPath("QUILD") +
                            "'; status=$?; stty -a > stty.after; exit $status)";
-        // faketime preloads itself; a sanitizer build must be told to let it
+        // libfaketime may be preloaded; a sanitizer build must be told to let it
         std::vector<std::pair<std::string, std::string>> all = {
             {"DOS_SOUND", "off"}, {"COMSPEC", ""}, {"ASAN_OPTIONS", "verify_asan_link_order=0"}};
         for (const auto& e : env) all.push_back(e);
@@ -125,7 +127,7 @@ TEST_F(QuildSession, CleanChildReturnsToTheMenuAndTheRecordIsReadAgain) {
     // the help utility turns the clock off, as the setup utility might
     writeFile(dir / "NEWPREFS.DAT", setupRecordBytes(false));
     writeScript(dir / "HELP.EXE", "cp NEWPREFS.DAT SELPREFS.DAT\necho ran > help.ran\nexit 0\n");
-    auto session = start({}, "faketime '2026-12-20 09:30:00' ");
+    auto session = start({}, fakeTimePrefix("@2026-12-20 09:30:00"));
     ASSERT_TRUE(session->waitFor("12/20/26"));
     press(*session, "F1");  // moves the highlight
     press(*session, "F1");  // chooses
@@ -192,7 +194,7 @@ TEST_F(QuildSession, FailingMissingAndEmptySlotsReportAndCarryOn) {
 TEST_F(QuildSession, FailedChildLeavesTheRecordAlone) {
     writeFile(dir / "NEWPREFS.DAT", setupRecordBytes(false));
     writeScript(dir / "RNDL.COM", "cp NEWPREFS.DAT SELPREFS.DAT\nexit 1\n");
-    auto session = start({}, "faketime '2026-12-20 09:30:00' ");
+    auto session = start({}, fakeTimePrefix("@2026-12-20 09:30:00"));
     press(*session, "Enter");  // the phone book manager is highlighted first
     ASSERT_TRUE(session->waitFor("Could not start program.  Press any key"));
     press(*session, "x");
@@ -250,7 +252,7 @@ TEST_F(QuildSession, ClockUnderAGivenTime) {
         {"2000-02-03 13:00:00", "02/03/00", "  1:00 PM"},
     };
     for (const Case& c : cases) {
-        auto session = start({}, std::string("faketime '") + c.when + "' ");
+        auto session = start({}, fakeTimePrefix(std::string("@") + c.when));
         ASSERT_TRUE(session->waitFor(c.date)) << c.when << "\n" << session->capture();
         std::string screen = waitForAt(*session, 71, 1, c.time);
         EXPECT_EQ(textAt(screen, 2, 1, 8), c.date);
@@ -311,7 +313,7 @@ TEST_F(QuildSession, BlankerStartsAfterTheDelayAndAKeyBringsTheMenuBack) {
     record[11] = 1;  // one minute
     writeFile(dir / "SELPREFS.DAT", record);
     // ten times as fast: the minute turns a second after the start
-    auto session = start({}, "faketime -f '@2026-12-20 09:30:50 x10' ");
+    auto session = start({}, fakeTimePrefix("@2026-12-20 09:30:50 x10"));
     std::string screen;
     bool blanked = false;
     for (int i = 0; i < 100 && !blanked; ++i) {

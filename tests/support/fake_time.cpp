@@ -1,0 +1,29 @@
+#include "tests/support/fake_time.h"
+
+#include <cstdlib>
+
+namespace testing_support {
+
+namespace {
+
+// $LIB is the dynamic loader's own: it picks the library of the program's word size.
+constexpr const char* library = "/usr/$LIB/faketime/libfaketime.so.1";
+
+std::string singleQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+}  // namespace
+
+std::string fakeTimePrefix(const std::string& faketimeSpec) {
+    return std::string("env LD_PRELOAD=") + singleQuoted(library) + " FAKETIME=" + singleQuoted(faketimeSpec) + " ";
+}
+
+bool fakeTimeAvailable() {
+    return std::system("for f in /usr/lib/*/faketime/libfaketime.so.1; do [ -e \"$f\" ] && exit 0; done; "
+                       "exit 1") == 0;
+}
+
+}  // namespace testing_support
