@@ -401,6 +401,13 @@ AppendResult appendFileContents(DosFile* out, const char* sourceDosPath) {
                 continue;
             }
             if (moved < 0 && errno == EINTR) continue;
+            if (moved < 0 && errno == EIO) {
+                // Either file's disk may have failed: the plain road reads and writes
+                // apart, and so tells an unreadable source from a target that took
+                // nothing. Both files stand where the kernel's copy left them.
+                kernelCopy = false;
+                continue;
+            }
             if (moved < 0) {
                 out->failed = out->lostData = true;
                 return AppendResult::targetUnwritable;
@@ -509,6 +516,8 @@ int writeText(DosFile* file, const char* text) {
 }
 
 bool fileAtEnd(DosFile* file) { return file && file->atEnd; }
+
+bool fileReadFailed(DosFile* file) { return file && !file->forWriting && file->failed; }
 
 void rewindFile(DosFile* file) {
     if (!file) return;

@@ -93,6 +93,10 @@ int readBytes(DosFile* file, void* buf, int count);
 int writeBytes(DosFile* file, const void* buf, int count);
 int writeText(DosFile* file, const char* text);  // fputs; 0, or -1 on failure
 bool fileAtEnd(DosFile* file);                     // feof: a read has met the end
+// ferror for a file being read: the host failed a read (a failing disk, a share gone)
+// and the data ended there, so what was read is not the whole file. A reader that
+// writes the file back, or a copy of it, must not take it for a shorter file.
+bool fileReadFailed(DosFile* file);
 void rewindFile(DosFile* file);                    // back to the start, end and error cleared
 
 // Directory search, DOS attributes.
