@@ -109,20 +109,22 @@ void lookThroughPart(PhoneBook* book, LoadPass* pass) {
         gatherFirstRows(*book, book->entryStart.size() - 1, &pass->first);
 }
 
-// Reads the file to its end into one block, looking through each part as it comes;
-// false when memory ran out.
-bool readWhole(dos::DosFile* file, PhoneBook* book, LoadPass* pass) {
-    if (!growBookBytes(book, static_cast<std::size_t>(book->identity.size) + 1)) return false;
+// Reads the file to its end into one block, looking through each part as it comes:
+// BOOK_LOADED, BOOK_NO_MEMORY, or BOOK_UNREADABLE when the host failed a read. A book
+// cut short there is no book to show, nor to write back with the rest lost.
+int readWhole(dos::DosFile* file, PhoneBook* book, LoadPass* pass) {
+    if (!growBookBytes(book, static_cast<std::size_t>(book->identity.size) + 1)) return BOOK_NO_MEMORY;
     for (;;) {
-        if (book->size == book->capacity && !growBookBytes(book, book->capacity * 2)) return false;
+        if (book->size == book->capacity && !growBookBytes(book, book->capacity * 2)) return BOOK_NO_MEMORY;
         std::size_t room = book->capacity - book->size;
         std::size_t part = loadPartBytes < room ? loadPartBytes : room;
         int want = part > 0x40000000 ? 0x40000000 : static_cast<int>(part);
         int got = dos::readBytes(file, book->bytes + book->size, want);
+        if (dos::fileReadFailed(file)) return BOOK_UNREADABLE;
         book->size += static_cast<std::size_t>(got > 0 ? got : 0);
         lookThroughPart(book, pass);
         // Less than asked for: the end. A file that grows while it is read is read on.
-        if (got < want) return true;
+        if (got < want) return BOOK_LOADED;
     }
 }
 
@@ -177,7 +179,7 @@ int readBook(const char* fileName, PhoneBook* book, int firstRows) {
     if (described) {
         descriptor = readDescriptor(file.get());
         position = dos::filePosition(file.get());
-        if (descriptor < 0 || position < 0) return BOOK_UNREADABLE;
+        if (descriptor < 0 || position < 0 || dos::fileReadFailed(file.get())) return BOOK_UNREADABLE;
         book->entriesStart = descriptor == 1 ? static_cast<std::size_t>(position) : 0;
         dos::rewindFile(file.get());
     } else {
@@ -191,9 +193,10 @@ int readBook(const char* fileName, PhoneBook* book, int firstRows) {
     try {
         if (pass.searching) reserveEntries(book, static_cast<std::size_t>(book->identity.size));
         if (pass.gathering) startFirstRows(*book, firstRows, &pass.first);
-        if (!readWhole(file.get(), book, &pass)) {
+        int outcome = readWhole(file.get(), book, &pass);
+        if (outcome != BOOK_LOADED) {
             releaseBook(book);
-            return BOOK_NO_MEMORY;
+            return outcome;
         }
     } catch (const std::bad_alloc&) {
         releaseBook(book);
@@ -213,7 +216,7 @@ int readBook(const char* fileName, PhoneBook* book, int firstRows) {
         dos::rewindFile(file.get());
         descriptor = readDescriptor(file.get());
         position = dos::filePosition(file.get());
-        if (descriptor < 0 || position < 0) {
+        if (descriptor < 0 || position < 0 || dos::fileReadFailed(file.get())) {
             releaseBook(book);
             return BOOK_UNREADABLE;
         }

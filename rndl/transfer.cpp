@@ -178,12 +178,15 @@ std::vector<int> csvColumns(const PhoneBook& book, const CsvRecord& first, bool*
     return columns;
 }
 
+// False when the file cannot be opened or the host failed a read: a contacts file cut
+// short is not imported as if it were all there.
 bool readWholeFile(const char* fileName, std::string* text) {
     dos::FileHandle file{dos::openFile(fileName, "rb")};
     if (!file) return false;
     char block[64 * 1024];
     for (;;) {
         int got = dos::readBytes(file.get(), block, sizeof block);
+        if (dos::fileReadFailed(file.get())) return false;
         if (got > 0) text->append(block, static_cast<std::size_t>(got));
         if (got < static_cast<int>(sizeof block)) return true;
     }
