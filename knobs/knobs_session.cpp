@@ -28,7 +28,11 @@ void moveHighlight(KnobsSession& session, int step) {
 void startKnobs(KnobsSession& session) {
     buildSetupFields(session.fields);
     session.current = 0;
-    if (!readSetupRecord(setupFileName)) fillDefaultSetupRecord(dos::displayShowsColour());
+    session.recordUnread = false;
+    // A record read only in part is shown in the default colours, so that the message
+    // saying so can be read; it is never saved.
+    if (!readSetupRecord(setupFileName, &session.recordUnread) || session.recordUnread)
+        fillDefaultSetupRecord(dos::displayShowsColour());
     takeSetupAtStart();
     setUpMouse(mouseCursorCharacter());
     clickSound();
@@ -50,6 +54,11 @@ void takeValue(KnobsSession& session, int value) {
 }
 
 int runKnobs(KnobsSession& session) {
+    if (session.recordUnread) {
+        drawKnobsScreen(session.fields, session.current);
+        showMessage("Unable to read SELPREFS.DAT; the file is as it was.  Press any key", MessageEnd::leaveShown);
+        return knobsReadFailed;
+    }
     for (;;) {
         drawKnobsScreen(session.fields, session.current);
         KeyCode key = readEvent();

@@ -12,7 +12,8 @@ int main() {
     static KnobsSession session;
     startKnobs(session);
     int status = runKnobs(session);
-    // After a failed write the message stays on the screen the terminal is left with.
-    if (status != knobsWriteFailed) quitScreen();
+    // After a failed read or write the message stays on the screen the terminal is
+    // left with.
+    if (status != knobsWriteFailed && status != knobsReadFailed) quitScreen();
     dos::exitProgram(status);
 }

@@ -21,7 +21,7 @@ constexpr int defaultSlots[] = {0, 1, 7, 8};
 
 }  // namespace
 
-bool readSetupRecord(const char* fileName) {
+bool readSetupRecord(const char* fileName, bool* readFailed) {
     std::int8_t block[setupRecordSize] = {};
     int got;
     {
@@ -30,6 +30,7 @@ bool readSetupRecord(const char* fileName) {
         // Read into a block of our own so that a short file replaces only the bytes it
         // holds, whatever the read does with the rest of its buffer.
         got = dos::readBytes(file.get(), block, setupRecordSize);
+        if (readFailed) *readFailed = dos::fileReadFailed(file.get());
     }
     if (got > setupRecordSize) got = setupRecordSize;
     if (got > 0) std::memcpy(setupRecord.bytes, block, static_cast<std::size_t>(got));

@@ -20,8 +20,10 @@ extern SetupRecord setupRecord;
 
 // Reads one block of up to 109 bytes from the file in the current directory into the
 // buffer; bytes beyond a short file keep their previous content. False when the file
-// cannot be opened (the buffer is then untouched).
-bool readSetupRecord(const char* fileName);
+// cannot be opened (the buffer is then untouched). readFailed, when given, tells
+// whether the host failed the read part way: the buffer then holds what came before,
+// which is no record to write back.
+bool readSetupRecord(const char* fileName, bool* readFailed = nullptr);
 
 // Writes the buffer as the whole file, replacing it only once all of it is written:
 // a write that fails leaves the old file (or none) as it was. False on failure.

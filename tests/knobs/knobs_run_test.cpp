@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "tests/support/read_failure.h"
 #include "tests/support/sandbox.h"
 
 using namespace testing_support;
@@ -25,11 +28,13 @@ class KnobsRun : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(fileExists(programPath("KNOBS"))) << "build KNOBS first"; }
 
-    RunResult run(const std::string& keys) {
+    // failing: the environment of a disk that fails part way through a file
+    RunResult run(const std::string& keys, const std::vector<std::pair<std::string, std::string>>& failing = {}) {
         RunOptions options;
         options.input = keys;
         options.workingDir = dir.path();
         options.env = {{"DOS_SOUND", "off"}, {"DOS_DRIVES", "C=" + dir.path()}};
+        options.env.insert(options.env.end(), failing.begin(), failing.end());
         return runBuilt("KNOBS", options);
     }
     std::string record() { return readFile(dir / "SELPREFS.DAT"); }
@@ -116,6 +121,22 @@ TEST_F(KnobsRun, ARecordThatCannotBeWrittenIsReportedAndLeftAsItWas) {
               std::string::npos)
         << result.output;
     EXPECT_TRUE(fileExists(dir / "SELPREFS.DAT/."));
+}
+
+// A record whose read fails part way is neither edited nor saved over: the bytes after
+// the failure would be saved as zeros.
+TEST_F(KnobsRun, ARecordThatCannotBeReadToItsEndIsReportedAndLeftAsItWas) {
+    std::string old(109, '\x11');
+    writeFile(dir / "SELPREFS.DAT", old);
+    for (long long failAt : {0LL, 50LL}) {
+        SCOPED_TRACE(failAt);
+        RunResult result = run(down + "\r3\r" + f10 + "x", testing_support::failingReadsEnv("SELPREFS.DAT", failAt));
+        EXPECT_EQ(result.status, 1);
+        EXPECT_NE(result.output.find("Unable to read SELPREFS.DAT; the file is as it was.  Press any key"),
+                  std::string::npos)
+            << result.output;
+        EXPECT_EQ(record(), old);
+    }
 }
 
 }  // namespace
