@@ -14,6 +14,7 @@ constexpr int driveC = 2;
 constexpr char ctrlZ = 26;
 constexpr const char* pathLine = "PATH = C:\\\r\n";
 constexpr const char* bootRoot = "C:\\";
+constexpr const char* autoexecUnreadable = "\r\n   C:\\AUTOEXEC.BAT could not be read - PATH not checked\r\n";
 
 bool endsEntry(char c) { return c == ' ' || c == ';' || static_cast<unsigned char>(c) < 32; }
 bool startsEntry(char c) { return c == ' ' || c == ';' || c == '=' || c == '\t'; }
@@ -47,7 +48,8 @@ void batchDirFromLine(const char* line, char* out, std::size_t size) {
 namespace {
 
 // Where the text ends for DOS (the first Ctrl-Z, else the end of the file) and whether
-// what stands before that ends with a line end.
+// what stands before that ends with a line end. False when the file cannot be read to
+// its end.
 bool measureText(const char* dosPath, long& textEnd, bool& endsWithLine) {
     dos::FileHandle in{dos::openFile(dosPath, "rb")};
     if (!in) return false;
@@ -63,6 +65,7 @@ bool measureText(const char* dosPath, long& textEnd, bool& endsWithLine) {
                 last = block[i];
         }
     }
+    if (dos::fileReadFailed(in.get())) return false;
     if (textEnd < 0) textEnd = offset;
     endsWithLine = last == '\n';
     return true;
@@ -97,6 +100,8 @@ bool appendPathLine(const char* dosPath) {
         if (written && head < got)
             written = writeLine() && dos::writeBytes(out.get(), block + head, got - head) == got - head;
     }
+    // a read that failed part way would leave the file cut short there
+    if (dos::fileReadFailed(in.get())) return false;
     if (written && !lineWritten) written = writeLine();
     if (!written) return false;  // the handle abandons the new file
     return dos::closeFile(out.release()) == 0;
@@ -119,7 +124,7 @@ void checkAutoexecPath(InstallState& state) {
 
     dos::FileHandle file{dos::openFile("c:\\autoexec.bat", "r")};
     if (!file) {
-        dos::consoleWrite("\r\n   C:\\AUTOEXEC.BAT could not be read - PATH not checked\r\n");
+        dos::consoleWrite(autoexecUnreadable);
         return;
     }
     bool pathSeen = false;
@@ -131,6 +136,12 @@ void checkAutoexecPath(InstallState& state) {
             pathSeen = true;
             batchDirFromLine(upper, state.batchDir, sizeof state.batchDir);
         }
+    }
+    // The lines after a failed read are unknown: the PATH may stand among them.
+    if (dos::fileReadFailed(file.get())) {
+        std::snprintf(state.batchDir, sizeof state.batchDir, "%s", bootRoot);
+        dos::consoleWrite(autoexecUnreadable);
+        return;
     }
     file.reset();
     if (pathSeen) return;

@@ -21,6 +21,7 @@ void copyFile(const char* from, const char* to) {
     char block[4096];
     for (int got; (got = dos::readBytes(in.get(), block, sizeof block)) > 0;)
         if (dos::writeBytes(out.get(), block, got) != got) return;
+    if (dos::fileReadFailed(in.get())) return;  // no backup rather than a part of one
     dos::closeFile(out.release());
 }
 
@@ -38,6 +39,8 @@ void updateSetupRecord(const InstallState& state) {
         dos::FileHandle file{dos::openFile(recordPath, "rb")};
         if (!file) return;
         dos::readBytes(file.get(), record, setupRecordSize);
+        // the rest of the record is unknown: it is not written over with zeros
+        if (dos::fileReadFailed(file.get())) return;
     }
 
     // A record the user may not write is refused here: it stays as it was, and

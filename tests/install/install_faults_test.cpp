@@ -17,6 +17,7 @@
 #include "install/autoexec_path.h"
 #include "install/install_flow.h"
 #include "tests/install/install_sandbox.h"
+#include "tests/support/read_failure.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/unprivileged.h"
 
@@ -101,6 +102,24 @@ TEST(InstallFaults, AutoexecThatIsAFifoIsReportedAsUnreadable) {
     EXPECT_EQ(run.output, titleText() + spaceText(10000000) + "OK\r\n\n" +
                               "\r\n   C:\\AUTOEXEC.BAT could not be read - PATH not checked\r\n" + verifyText('C') +
                               "\r\nRestart installation with correct drive designation.\r\n");
+}
+
+// An AUTOEXEC.BAT whose read fails part way is reported as unreadable: its PATH line
+// may stand after the failure, and a line added to what came before would leave a
+// file without the rest.
+TEST(InstallFaults, AutoexecCutShortIsReportedAsUnreadableAndLeftAsItWas) {
+    InstallSandbox box;
+    const std::string autoexec = "@ECHO OFF\r\nPROMPT $P$G\r\n" + autoexecWithPath.substr(11);
+    box.writeAutoexec(autoexec);
+    testing_support::RunOptions options = box.options({"C:"});
+    options.input = "n";
+    for (const auto& setting : testing_support::failingReadsEnv("AUTOEXEC.BAT", 11)) options.env.push_back(setting);
+    RunResult run = runBuilt("INSTALL", options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, titleText() + spaceText(10000000) + "OK\r\n\n" +
+                              "\r\n   C:\\AUTOEXEC.BAT could not be read - PATH not checked\r\n" + verifyText('C') +
+                              "\r\nRestart installation with correct drive designation.\r\n");
+    EXPECT_EQ(readFile(box.hdFile("AUTOEXEC.BAT")), autoexec);
 }
 
 // Two installations into one directory that neither found: the one whose mkdir finds
