@@ -230,27 +230,32 @@ int concatenate(const CopyPlan& plan) {
 }
 
 // The bytes of a file as a device takes them: the screen and the printer get the
-// text up to DOS's end-of-file mark, the null device nothing.
+// text up to DOS's end-of-file mark, the null device nothing. A source whose read
+// fails part way is not copied: the printer gets none of it.
 CopyResult pourIntoDevice(const char* sourcePath, Device device, std::string* printed) {
     dos::FileHandle in(dos::openFile(sourcePath, "rb"));
     if (!in) {
         return CopyResult::sourceUnreadable;
     }
+    std::string forPrinter;
+    bool markMet = false;  // the text is whole whatever follows the mark
     char block[4096];
     int count;
-    while ((count = dos::readBytes(in.get(), block, sizeof block)) > 0) {
+    while (!markMet && (count = dos::readBytes(in.get(), block, sizeof block)) > 0) {
         dos::checkBreak();
         const void* mark = std::memchr(block, 26, static_cast<std::size_t>(count));
         int shown = mark != nullptr ? static_cast<int>(static_cast<const char*>(mark) - block) : count;
         if (device == Device::con) {
             sayBytes(block, shown);
         } else if (device == Device::prn) {
-            printed->append(block, static_cast<std::size_t>(shown));
+            forPrinter.append(block, static_cast<std::size_t>(shown));
         }
-        if (mark != nullptr && device != Device::nul) {
-            break;
-        }
+        markMet = mark != nullptr && device != Device::nul;
     }
+    if (!markMet && dos::fileReadFailed(in.get())) {
+        return CopyResult::sourceUnreadable;
+    }
+    printed->append(forPrinter);
     return CopyResult::copied;
 }
 
