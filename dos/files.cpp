@@ -47,8 +47,9 @@ struct DosFile {
 
 namespace {
 
-// The temporaries of replacing writes under way, in a fixed table that a signal handler
-// can read without allocating. More than fit are still written, only not taken away.
+// The temporaries under way (of replacing writes, and the files between the programs
+// of a pipe), in a fixed table that a signal handler can read without allocating. More
+// than fit are still written, only not taken away.
 struct UnfinishedReplacement {
     volatile sig_atomic_t used;
     char tempPath[PATH_MAX];
@@ -71,6 +72,17 @@ int rememberUnfinished(const std::string& tempPath) {
 void forgetUnfinished(int slot) {
     if (slot >= 0) unfinished[slot].used = 0;
 }
+
+}  // namespace
+
+void rememberTemporary(const char* hostPath) { rememberUnfinished(hostPath); }
+
+void forgetTemporary(const char* hostPath) {
+    for (int slot = 0; slot < unfinishedCapacity; ++slot)
+        if (unfinished[slot].used && std::strcmp(unfinished[slot].tempPath, hostPath) == 0) forgetUnfinished(slot);
+}
+
+namespace {
 
 constexpr char ctrlZ = 26;
 

@@ -163,9 +163,15 @@ namespace dos {
 // that failed or a text-mode reading file (its buffer does not map to the host's).
 int descriptorForChild(DosFile* file);
 
-// Removes the temporaries of the replacing writes still under way, for a program that a
-// signal ends: the old files stay, and no half-written copy is left that DOS neither
-// lists nor lets the user delete. Async-signal-safe.
+// Removes the temporaries of the replacing writes still under way, and the temporary
+// files remembered below, for a program that a signal ends: the old files stay, and no
+// half-written copy is left that DOS neither lists nor lets the user delete.
+// Async-signal-safe.
 void removeUnfinishedReplacements();
+
+// A temporary file of the layer's own making (a pipe's) that a signal's end takes away
+// too, until deleteFile removes it or it is forgotten.
+void rememberTemporary(const char* hostPath);
+void forgetTemporary(const char* hostPath);
 
 }  // namespace dos

@@ -174,6 +174,7 @@ bool makeTemporaryFile(char* out, int size) {
         return false;
     }
     std::snprintf(out, static_cast<std::size_t>(size), "%s", name.data());
+    rememberTemporary(name.data());
     return true;
 }
 

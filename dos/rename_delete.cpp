@@ -75,7 +75,9 @@ int deleteFile(const char* dosPath) {
         setDosError(DOS_ERROR_ACCESS_DENIED);
         return -1;
     }
-    return ::unlink(host.c_str()) == 0 ? 0 : -1;
+    if (::unlink(host.c_str()) != 0) return -1;
+    forgetTemporary(host.c_str());
+    return 0;
 }
 
 int removeDir(const char* dosPath) {

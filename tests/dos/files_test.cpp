@@ -24,6 +24,7 @@
 #include "dos/drives.h"
 #include "dos/file_lock.h"
 #include "dos/files.h"
+#include "dos/process.h"
 #include "dos/terminal.h"
 #include "tests/dos/temp_drive.h"
 #include "tests/dos/text_mode_reference.h"
@@ -540,6 +541,34 @@ TEST_F(FilesTest, ASignalThatEndsTheProgramTakesItsUnfinishedReplacementsAway) {
         EXPECT_EQ(hostNames(c), (std::vector<std::string>{"DATA.PBK", "DONE.DAT"}));
         std::remove((c + "/DONE.DAT").c_str());
     }
+}
+
+// The files between the programs of a pipe go the same way; one already deleted is
+// forgotten, so a file that later takes its name stays.
+TEST_F(FilesTest, ASignalThatEndsTheProgramTakesItsPipeFilesAway) {
+    testing_support::TempDir temporaries;
+    pid_t child = fork();
+    if (child == 0) {
+        setenv("TMPDIR", temporaries.path().c_str(), 1);
+        dos::terminalInstallSignals(false);
+        char first[PATH_MAX], second[PATH_MAX];
+        if (!dos::makeTemporaryFile(first, sizeof first) || !dos::makeTemporaryFile(second, sizeof second)) _exit(2);
+        if (dos::deleteFile(first) != 0) _exit(3);
+        std::FILE* reused = std::fopen(first, "w");  // someone else's file now
+        if (!reused) _exit(4);
+        std::fclose(reused);
+        std::FILE* name = std::fopen((temporaries.path() + "/first.name").c_str(), "w");
+        if (!name) _exit(5);
+        std::fputs(std::strrchr(first, '/') + 1, name);
+        std::fclose(name);
+        raise(SIGTERM);
+        _exit(6);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    std::string reused = readFile(temporaries.path() + "/first.name");
+    EXPECT_EQ(hostNames(temporaries.path()), (std::vector<std::string>{"first.name", reused}));
 }
 
 TEST_F(FilesTest, AbandonedReplacingLeavesTheOldFileOrNoneAndNoTemporary) {
