@@ -28,6 +28,7 @@ enum State : std::uint8_t {
 };
 
 constexpr unsigned char esc = 0x1B;
+constexpr int unrepresentableMark = 0xFE;  // code page 437's small block, ■
 
 // PC scan codes
 constexpr int scanF1 = 59, scanHome = 71, scanUp = 72, scanPgUp = 73, scanLeft = 75,
@@ -263,8 +264,11 @@ void feedUtf8(KeyDecoder* d, unsigned char b, DecodedBatch* out) {
     if (cp < 0x80 || (d->utf8Length == 3 && cp < 0x800) || (d->utf8Length == 4 && cp < 0x10000))
         valid = false;
     if (!valid) return;
+    // A character code page 437 lacks comes as its block glyph: dropped, it would turn
+    // "DEL Ş*.TXT" into "DEL *.TXT" and "Şahin" into a name the user never typed; a "?"
+    // would be a wildcard. The block shows where it was and names no file.
     int c = unicodeToCp437(static_cast<char32_t>(cp));
-    if (c > 0) emitKey(out, c);
+    emitKey(out, c > 0 ? c : unrepresentableMark);
 }
 
 void feedGround(KeyDecoder* d, unsigned char b, DecodedBatch* out) {

@@ -98,4 +98,19 @@ TEST_F(TerminalSession, CharactersBeyondAsciiShowAsTyped) {
     EXPECT_EQ(session.waitExit(), 0);
 }
 
+// A character code page 437 lacks is no longer left out of the line: "DEL Ş*.TXT" typed
+// without it was "DEL *.TXT", which deleted every such file.
+TEST_F(TerminalSession, ACharacterWithoutACodeIsMarkedNotLeftOut) {
+    writeFile(disk / "A.TXT", "kept\r\n");
+    TmuxSession session(programPath("COMMAND"), disk.path(), env());
+    ASSERT_TRUE(session.waitFor("C:\\>"));
+    session.sendKeys({"-l", "del \u015e*.txt"});
+    session.sendKeys({"Enter"});
+    ASSERT_TRUE(session.waitFor("C:\\>del \u25a0*.txt\nFile not found\n")) << session.capture();
+    EXPECT_TRUE(testing_support::fileExists(disk / "A.TXT"));
+    session.sendKeys({"-l", "exit"});
+    session.sendKeys({"Enter"});
+    EXPECT_EQ(session.waitExit(), 0);
+}
+
 }  // namespace

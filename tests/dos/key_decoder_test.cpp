@@ -149,8 +149,10 @@ TEST(KeyDecoderTerminal, Utf8CharactersArriveInCodePage437) {
             {"u umlaut", "\xc3\xbc", {129}},
             {"box drawing", "\xe2\x95\x90", {205}},
             {"pound sign", "\xc2\xa3", {156}},
-            {"euro sign has no code", "a\xe2\x82\xac" "b", {'a', 'b'}},
-            {"four-byte character has no code", "\xf0\x9f\x98\x80" "c", {'c'}},
+            // a character without a code comes as the block glyph: a dropped one would
+            // change what the user typed, and a "?" would be a wildcard
+            {"euro sign has no code", "a\xe2\x82\xac" "b", {'a', 0xFE, 'b'}},
+            {"four-byte character has no code", "\xf0\x9f\x98\x80" "c", {0xFE, 'c'}},
             {"broken character: the next byte stands", "\xc3" "A", {'A'}},
             {"lone continuation byte", "\xa9" "z", {'z'}},
             {"overlong slash", "\xc0\xaf" "d", {'d'}},
