@@ -518,6 +518,17 @@ int writeBytes(DosFile* file, const void* buf, int count) {
     return count;
 }
 
+bool writeAll(DosFile* file, const void* buf, std::size_t size) {
+    const char* bytes = static_cast<const char*>(buf);
+    for (std::size_t done = 0; done < size;) {
+        std::size_t left = size - done;
+        int chunk = left > 0x40000000 ? 0x40000000 : static_cast<int>(left);
+        if (writeBytes(file, bytes + done, chunk) != chunk) return false;
+        done += static_cast<std::size_t>(chunk);
+    }
+    return true;
+}
+
 int writeText(DosFile* file, const char* text) {
     if (!text) return -1;
     std::size_t length = std::strlen(text);

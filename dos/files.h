@@ -91,6 +91,9 @@ int readLineCounted(DosFile* file, char* buf, int size);
 int readBytes(DosFile* file, void* buf, int count);
 // Writes; returns how many bytes were taken (count on success).
 int writeBytes(DosFile* file, const void* buf, int count);
+// Writes all size bytes, however many that is (writeBytes takes an int's worth); false
+// when a write fell short.
+bool writeAll(DosFile* file, const void* buf, std::size_t size);
 int writeText(DosFile* file, const char* text);  // fputs; 0, or -1 on failure
 bool fileAtEnd(DosFile* file);                     // feof: a read has met the end
 // ferror for a file being read: the host failed a read (a failing disk, a share gone)

@@ -122,12 +122,7 @@ bool writeSpliced(const PhoneBook& book, const Splice& splice) {
         {book.bytes + splice.to, book.size - splice.to},
     };
     for (const Part& part : parts) {
-        for (std::size_t done = 0; done < part.length;) {
-            std::size_t left = part.length - done;
-            int chunk = left > 0x40000000 ? 0x40000000 : static_cast<int>(left);
-            if (dos::writeBytes(file.get(), part.bytes + done, chunk) != chunk) return false;
-            done += static_cast<std::size_t>(chunk);
-        }
+        if (!dos::writeAll(file.get(), part.bytes, part.length)) return false;
     }
     return dos::closeFile(file.release()) == 0;
 }

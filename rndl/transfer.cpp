@@ -195,12 +195,7 @@ bool readWholeFile(const char* fileName, std::string* text) {
 bool writeWholeFile(const char* fileName, const std::string& text) {
     dos::FileHandle file{dos::openFileReplacing(fileName)};
     if (!file) return false;
-    for (std::size_t done = 0; done < text.size();) {
-        std::size_t left = text.size() - done;
-        int chunk = left > 0x40000000 ? 0x40000000 : static_cast<int>(left);
-        if (dos::writeBytes(file.get(), text.data() + done, chunk) != chunk) return false;
-        done += static_cast<std::size_t>(chunk);
-    }
+    if (!dos::writeAll(file.get(), text.data(), text.size())) return false;
     return dos::closeFile(file.release()) == 0;
 }
 

@@ -6,12 +6,6 @@
 
 namespace suite_test {
 
-std::string shellQuoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 ShellResult runShell(const std::string& commandLine) {
     testing_support::TempDir dir;
     std::string log = dir / "output";

@@ -34,7 +34,6 @@ struct ShellResult {
 // line redirects it.
 ShellResult runShell(const std::string& commandLine);
 
-// The text in single quotes for a shell command line.
-std::string shellQuoted(const std::string& text);
+using testing_support::shellQuoted;
 
 }  // namespace suite_test

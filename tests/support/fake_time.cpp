@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "tests/support/sandbox.h"
+
 namespace testing_support {
 
 namespace {
@@ -9,16 +11,10 @@ namespace {
 // $LIB is the dynamic loader's own: it picks the library of the program's word size.
 constexpr const char* library = "/usr/$LIB/faketime/libfaketime.so.1";
 
-std::string singleQuoted(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 }  // namespace
 
 std::string fakeTimePrefix(const std::string& faketimeSpec) {
-    return std::string("env LD_PRELOAD=") + singleQuoted(library) + " FAKETIME=" + singleQuoted(faketimeSpec) + " ";
+    return std::string("env LD_PRELOAD=") + shellQuoted(library) + " FAKETIME=" + shellQuoted(faketimeSpec) + " ";
 }
 
 bool fakeTimeAvailable() {

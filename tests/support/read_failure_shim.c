@@ -68,46 +68,46 @@ static long long positionOf(int fd) { return (long long)lseek(fd, 0, SEEK_CUR); 
 
 static int modeWanted(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE; }
 
-int open(const char *path, int flags, ...) {
-    static int (*real)(const char *, int, ...);
-    if (!real) findNext("open", &real);
-    mode_t mode = 0;
-    if (modeWanted(flags)) {
-        va_list args;
-        va_start(args, flags);
-        mode = (mode_t)va_arg(args, int);
-        va_end(args);
-    }
-    int fd = real(path, flags, mode);
+/* The mode that open's callers pass only with O_CREAT or O_TMPFILE, read in each
+ * variadic function itself. */
+#define TAKE_MODE(flags, mode)                     \
+    do {                                           \
+        if (modeWanted(flags)) {                   \
+            va_list args;                          \
+            va_start(args, flags);                 \
+            (mode) = (mode_t)va_arg(args, int);    \
+            va_end(args);                          \
+        }                                          \
+    } while (0)
+
+typedef int (*OpenFunction)(const char *, int, ...);
+
+static int openWatched(OpenFunction *real, const char *name, const char *path, int flags, mode_t mode) {
+    if (!*real) findNext(name, real);
+    int fd = (*real)(path, flags, mode);
     watch(fd, path);
     return fd;
 }
 
-int open64(const char *path, int flags, ...) {
-    static int (*real)(const char *, int, ...);
-    if (!real) findNext("open64", &real);
+int open(const char *path, int flags, ...) {
+    static OpenFunction real;
     mode_t mode = 0;
-    if (modeWanted(flags)) {
-        va_list args;
-        va_start(args, flags);
-        mode = (mode_t)va_arg(args, int);
-        va_end(args);
-    }
-    int fd = real(path, flags, mode);
-    watch(fd, path);
-    return fd;
+    TAKE_MODE(flags, mode);
+    return openWatched(&real, "open", path, flags, mode);
+}
+
+int open64(const char *path, int flags, ...) {
+    static OpenFunction real;
+    mode_t mode = 0;
+    TAKE_MODE(flags, mode);
+    return openWatched(&real, "open64", path, flags, mode);
 }
 
 int openat(int dir, const char *path, int flags, ...) {
     static int (*real)(int, const char *, int, ...);
     if (!real) findNext("openat", &real);
     mode_t mode = 0;
-    if (modeWanted(flags)) {
-        va_list args;
-        va_start(args, flags);
-        mode = (mode_t)va_arg(args, int);
-        va_end(args);
-    }
+    TAKE_MODE(flags, mode);
     int fd = real(dir, path, flags, mode);
     watch(fd, path);
     return fd;

@@ -180,4 +180,10 @@ RunResult runBuilt(const std::string& dosName, const RunOptions& options) {
     return runBuiltStaged(dosName, options, {{"", options.input}});
 }
 
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 }  // namespace testing_support

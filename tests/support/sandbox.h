@@ -27,6 +27,8 @@ private:
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);  // empty when missing
 bool fileExists(const std::string& path);
+// The text in single quotes for a shell command line.
+std::string shellQuoted(const std::string& text);
 void makeDirs(const std::string& path);
 
 struct RunResult {

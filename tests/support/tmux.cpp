@@ -16,17 +16,6 @@ namespace testing_support {
 
 namespace {
 
-std::string quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) {
-        if (c == '\'')
-            q += "'\\''";
-        else
-            q += c;
-    }
-    return q + "'";
-}
-
 std::string shellOutput(const std::string& command) {
     std::string out;
     FILE* pipe = popen(command.c_str(), "r");
@@ -58,16 +47,16 @@ TmuxSession::TmuxSession(const std::string& commandLine, const std::string& work
         if (value.empty())
             exports += "unset " + name + "; ";
         else
-            exports += "export " + name + "=" + quote(value) + "; ";
+            exports += "export " + name + "=" + shellQuoted(value) + "; ";
     }
     // The shell records the program's status, then stays so the last screen can be read.
     // The wrapper shell shares the program's process group: it must outlive a Ctrl-C
     // sent to the program, and find sleep whatever PATH the test gave the program.
-    std::string script = "trap : INT QUIT; " + exports + commandLine + "; echo $? > " + quote(statusFile_) +
+    std::string script = "trap : INT QUIT; " + exports + commandLine + "; echo $? > " + shellQuoted(statusFile_) +
                          "; exec /bin/sleep 600";
-    std::string command = "tmux -S " + quote(socket_) + " -f /dev/null new-session -d -x " +
+    std::string command = "tmux -S " + shellQuoted(socket_) + " -f /dev/null new-session -d -x " +
                           std::to_string(columns) + " -y " + std::to_string(rows) + " -c " +
-                          quote(workingDir) + " " + quote("sh -c " + quote(script));
+                          shellQuoted(workingDir) + " " + shellQuoted("sh -c " + shellQuoted(script));
     if (std::system(command.c_str()) != 0) throw std::runtime_error("tmux did not start");
     tmux("set-option -g status off");
     tmux("set-option -g remain-on-exit on");
@@ -81,12 +70,12 @@ TmuxSession::~TmuxSession() {
 }
 
 std::string TmuxSession::tmux(const std::string& arguments) {
-    return shellOutput("tmux -S " + quote(socket_) + " " + arguments + " 2>/dev/null");
+    return shellOutput("tmux -S " + shellQuoted(socket_) + " " + arguments + " 2>/dev/null");
 }
 
 void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
     std::string args;
-    for (const auto& k : keys) args += " " + quote(k);
+    for (const auto& k : keys) args += " " + shellQuoted(k);
     tmux("send-keys -t 0" + args);
 }
 
@@ -135,7 +124,7 @@ int TmuxSession::waitExit(int timeoutMs) {
 }
 
 std::string TmuxSession::paneState(const std::string& format) {
-    std::string text = tmux("display-message -p -t 0 " + quote(format));
+    std::string text = tmux("display-message -p -t 0 " + shellQuoted(format));
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     return text;
 }
@@ -144,7 +133,7 @@ std::string TmuxSession::sttySettings() {
     std::string tty = tmux("display-message -p -t 0 '#{pane_tty}'");
     while (!tty.empty() && (tty.back() == '\n' || tty.back() == '\r')) tty.pop_back();
     if (tty.empty()) return "";
-    return shellOutput("stty -a < " + quote(tty));
+    return shellOutput("stty -a < " + shellQuoted(tty));
 }
 
 void TmuxSession::resize(int columns, int rows) {
